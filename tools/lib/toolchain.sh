@@ -1,0 +1,35 @@
+# The cross compiler, the linked libraries and the build tree. Sourced, not run.
+source "$(dirname "${BASH_SOURCE[0]}")/machine.sh"
+
+# Debian has no Windows builds of these, so their source packages are compiled with the library.
+unpack_sources() {
+  local package
+  rm -rf "$build/deps"
+  mkdir -p "$build/deps/downloads"
+  cd "$build/deps/downloads"
+  for package in sqlite3 tinyxml libjsoncpp pcre2; do
+    # A mirror may list a security update whose files it does not have yet.
+    private_apt source --download-only "$package" || {
+      rm -f "$package"_*
+      private_apt source --download-only "$package/bookworm"
+    }
+    dpkg-source --no-copy -x "$package"_*.dsc "../$package"
+  done
+  mkdir ../amalgamation
+  cd ../amalgamation
+  ../sqlite3/configure --disable-tcl
+  make sqlite3.c
+  rm -rf ../downloads
+  touch ../ready
+}
+
+# build_targets [TARGET...]: builds the targets, or everything.
+build_targets() {
+  need_packages cmake ninja-build g++-mingw-w64-i686-win32 libz-mingw-w64-dev doctest-dev \
+    dpkg-dev xz-utils gcc libc6-dev make tcl
+  [[ -e $build/deps/ready ]] ||
+    quietly "Unpacking Debian's sources of SQLite, TinyXML, jsoncpp and PCRE2" unpack_sources
+  [[ -e $build/release/build.ninja ]] || quietly Configuring cmake -S "$root" --preset release
+  say Building
+  cmake --build "$build/release" ${1:+--target "$@"}
+}
