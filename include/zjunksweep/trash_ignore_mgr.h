@@ -1,0 +1,82 @@
+// The user's ignore list. The engine does not consult it: the host does, when it selects items.
+#pragma once
+
+#include "zjunksweep/abi.h"
+
+namespace zjunksweep {
+
+enum class IgnoreResult : uint32_t {
+  kDone = 0,
+  kOutOfMemory = 1,
+  kAlreadyPresent = 2,
+  kNotFound = 3,
+};
+
+// The sub id of a record that ignores a whole item.
+inline constexpr int32_t kWholeItem = -1;
+
+// Call order: `Init`, any queries and changes, `Uninit`, `Release`. Use it from one thread at a
+// time; only `AddRef` and `Release` may come from another.
+//
+// A record matches when its sub id is equal and `sub_name` is null or equal without regard to case.
+// A slot without a result writes nothing for a null pointer, an unknown id or an index out of
+// range.
+class IZTrashIgnoreMgr {
+ public:
+  static constexpr GUID kId = {
+      0x4149878D, 0xD2D3, 0x4A68, {0xA4, 0x3A, 0xE5, 0x7D, 0x1D, 0xB5, 0x32, 0x33}};
+
+  // 0. Adds the records of a file in the data folder to those held. Null means "trashign.dat".
+  virtual IgnoreResult ZJS_CALL Init(const wchar_t* file_name) = 0;
+  // 1. Drops all records. Saving here is the only way by which changes reach the file.
+  virtual IgnoreResult ZJS_CALL Uninit(BOOL save) = 0;
+  // 2. Drops all records without saving.
+  virtual IgnoreResult ZJS_CALL Clear() = 0;
+  // 3.
+  virtual ULONG ZJS_CALL AddRef() = 0;
+  // 4. Destroys the object at 0.
+  virtual ULONG ZJS_CALL Release() = 0;
+
+  // 5. Ignores a whole item; `drop_parts` removes its other records first.
+  virtual IgnoreResult ZJS_CALL IgnoreItem(uint32_t item_id, BOOL drop_parts) = 0;
+  // 6.
+  virtual IgnoreResult ZJS_CALL UnignoreItem(uint32_t item_id) = 0;
+  // 7.
+  virtual BOOL ZJS_CALL IsItemIgnored(uint32_t item_id) = 0;
+  // 8. Takes the snapshot of wholly ignored items that the next slot reads.
+  virtual void ZJS_CALL GetIgnoredItemCount(uint32_t* count) = 0;
+  // 9.
+  virtual void ZJS_CALL GetIgnoredItem(uint32_t index, uint32_t* item_id) = 0;
+
+  // 10. Both texts are optional and are copied. `kAlreadyPresent` also when the whole item is
+  // ignored.
+  virtual IgnoreResult ZJS_CALL AddIgnore(uint32_t item_id, int32_t sub_id, const wchar_t* sub_name,
+                                          const wchar_t* icon_path) = 0;
+  // 11. Removes the first record that matches.
+  virtual IgnoreResult ZJS_CALL RemoveIgnore(uint32_t item_id, int32_t sub_id,
+                                             const wchar_t* sub_name) = 0;
+  // 12. TRUE when a record matches or the whole item is ignored.
+  virtual BOOL ZJS_CALL IsIgnored(uint32_t item_id, int32_t sub_id, const wchar_t* sub_name) = 0;
+  // 13.
+  virtual IgnoreResult ZJS_CALL RemoveAllIgnore(uint32_t item_id) = 0;
+  // 14. TRUE only when a record matches.
+  virtual BOOL ZJS_CALL IsIgnoredExact(uint32_t item_id, int32_t sub_id,
+                                       const wchar_t* sub_name) = 0;
+
+  // 15. Takes the snapshot of partly ignored items that the next three slots read.
+  virtual void ZJS_CALL GetPartIgnoredCount(uint32_t* count) = 0;
+  // 16.
+  virtual void ZJS_CALL GetPartIgnoredItem(uint32_t index, uint32_t* item_id) = 0;
+  // 17.
+  virtual void ZJS_CALL GetSubIgnoredCount(uint32_t item_id, uint32_t* count) = 0;
+  // 18. The texts are optional, and valid until the snapshot is taken again or cleared.
+  virtual void ZJS_CALL GetSubIgnoredItem(uint32_t item_id, uint32_t index, int32_t* sub_id,
+                                          const wchar_t** sub_name, const wchar_t** icon_path) = 0;
+  // 19. Empties both snapshots.
+  virtual void ZJS_CALL ClearCaches() = 0;
+
+ protected:
+  ~IZTrashIgnoreMgr() = default;
+};
+
+}  // namespace zjunksweep
