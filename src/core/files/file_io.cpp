@@ -1,0 +1,62 @@
+#include "core/files/file_io.h"
+
+#include <shlobj.h>
+
+#include "core/files/path_text.h"
+
+namespace zjunksweep {
+namespace {
+
+bool WriteNewFile(const std::wstring& path, std::string_view bytes) {
+  const UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+  DWORD written = 0;
+  return file && WriteFile(file.get(), bytes.data(), bytes.size(), &written, nullptr) &&
+         written == bytes.size() && FlushFileBuffers(file.get());
+}
+
+}  // namespace
+
+UniqueHandle OpenFileForReading(const std::wstring& path, DWORD share_mode) {
+  return UniqueHandle(CreateFileW(path.c_str(), GENERIC_READ, share_mode, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+std::optional<std::string> ReadWholeFile(const std::wstring& path, DWORD share_mode) {
+  const UniqueHandle file = OpenFileForReading(path, share_mode);
+  LARGE_INTEGER size{};
+  if (!file || !GetFileSizeEx(file.get(), &size) || size.QuadPart > kMaxWholeFileSize)
+    return std::nullopt;
+  std::string bytes(size.LowPart, '\0');
+  DWORD read = 0;
+  if (!ReadFile(file.get(), bytes.data(), size.LowPart, &read, nullptr) || read != size.LowPart)
+    return std::nullopt;
+  return bytes;
+}
+
+bool ReplaceFileContents(const std::wstring& path, std::string_view bytes) {
+  // Of two writers at once, each replaces the file with a whole one of its own.
+  const std::wstring temporary = path + L'.' + std::to_wstring(GetCurrentThreadId()) + L".tmp";
+  if (WriteNewFile(temporary, bytes) &&
+      MoveFileExW(temporary.c_str(), path.c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return true;
+  }
+  DeleteFileW(temporary.c_str());
+  return false;
+}
+
+HRESULT CreateFileWithFolders(const std::wstring& path) {
+  if (path.find(L'\\') == std::wstring::npos) return E_INVALIDARG;
+  const std::wstring folder = GetParentFolder(path);
+  const int error = SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
+  if (error != ERROR_SUCCESS && error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
+    return HRESULT_FROM_WIN32(error);
+  }
+  const UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+  return file ? S_OK : HRESULT_FROM_WIN32(GetLastError());
+}
+
+}  // namespace zjunksweep

@@ -1,0 +1,29 @@
+// Reading and writing whole files.
+#pragma once
+
+#include "core/platform/win32.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/platform/unique_resource.h"
+
+namespace zjunksweep {
+
+// No file that the library reads whole comes near this; a larger one is taken as damaged.
+inline constexpr uint32_t kMaxWholeFileSize = 64 << 20;
+
+UniqueHandle OpenFileForReading(const std::wstring& path, DWORD share_mode = FILE_SHARE_READ);
+
+std::optional<std::string> ReadWholeFile(const std::wstring& path,
+                                         DWORD share_mode = FILE_SHARE_READ);
+
+// Writes beside `path` and then replaces it, so a failed write leaves the old file whole.
+bool ReplaceFileContents(const std::wstring& path, std::string_view bytes);
+
+// Creates an empty file, and the folders above it. Fails when the file exists.
+HRESULT CreateFileWithFolders(const std::wstring& path);
+
+}  // namespace zjunksweep

@@ -1,0 +1,46 @@
+#include "core/files/file_status.h"
+
+#include "core/platform/win32.h"
+
+#include "core/files/file_io.h"
+#include "core/platform/clock.h"
+
+namespace zjunksweep {
+
+std::optional<FileStatus> GetFileStatus(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  return FileStatus{
+      .size = MakeUInt64(data.nFileSizeHigh, data.nFileSizeLow),
+      .is_folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
+      .last_write = ToTicks(data.ftLastWriteTime),
+      .last_access = ToTicks(data.ftLastAccessTime),
+      .creation = ToTicks(data.ftCreationTime),
+  };
+}
+
+bool PathExists(const std::wstring& path) { return GetFileStatus(path).has_value(); }
+
+bool IsExistingFile(const std::wstring& path) {
+  const auto status = GetFileStatus(path);
+  return status && !status->is_folder;
+}
+
+bool IsExistingFolder(const std::wstring& path) {
+  const auto status = GetFileStatus(path);
+  return status && status->is_folder;
+}
+
+bool IsDeniedError(unsigned long error) {
+  return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
+}
+
+std::optional<uint64_t> GetFileSizeByPath(const std::wstring& path) {
+  const UniqueHandle file = OpenFileForReading(path, 0);
+  if (!file) return std::nullopt;
+  LARGE_INTEGER size{};
+  GetFileSizeEx(file.get(), &size);
+  return size.QuadPart;
+}
+
+}  // namespace zjunksweep

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace zjunksweep {
+
+struct FileStatus {
+  uint64_t size = 0;
+  bool is_folder = false;
+  // In the ticks of core/platform/clock.h.
+  uint64_t last_write = 0;
+  uint64_t last_access = 0;
+  uint64_t creation = 0;
+};
+
+// Does not open the file, so it works on a locked one. Leaves the last error when it fails.
+std::optional<FileStatus> GetFileStatus(const std::wstring& path);
+
+bool PathExists(const std::wstring& path);
+bool IsExistingFile(const std::wstring& path);
+bool IsExistingFolder(const std::wstring& path);
+
+// Whether a failure with this error says that something is there which we may not look at.
+bool IsDeniedError(unsigned long error);
+
+// Opens the file without sharing, to learn a size that its directory entry does not show yet.
+std::optional<uint64_t> GetFileSizeByPath(const std::wstring& path);
+
+}  // namespace zjunksweep

@@ -1,0 +1,24 @@
+#include "core/formats/json.h"
+
+#include <json/reader.h>
+
+#include <memory>
+
+namespace zjunksweep {
+
+std::optional<Json::Value> ParseJson(std::string_view utf8) {
+  constexpr int kMaxDepth = 128;
+  Json::CharReaderBuilder builder;
+  builder["collectComments"] = false;
+  builder["stackLimit"] = kMaxDepth;
+  const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  Json::Value root;
+  try {
+    if (!utf8.empty() && reader->parse(utf8.begin(), utf8.end(), &root, nullptr)) return root;
+  } catch (const Json::Exception&) {
+    // This is how the reader says that the text nests too deeply.
+  }
+  return std::nullopt;
+}
+
+}  // namespace zjunksweep

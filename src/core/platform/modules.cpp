@@ -1,0 +1,79 @@
+#include "core/platform/modules.h"
+
+#include <vector>
+
+#include "core/files/path_text.h"
+#include "core/platform/clock.h"
+#include "core/platform/environment.h"
+#include "core/platform/system_text.h"
+#include "core/text/strings.h"
+
+namespace zjunksweep {
+namespace {
+
+std::vector<std::wstring> GetModuleSearchFolders() {
+  std::vector<std::wstring> folders = {
+      GetModuleFolder(nullptr),
+      QuerySystemText([](wchar_t* buffer, DWORD size) { return GetDllDirectoryW(size, buffer); }),
+      GetSystemFolder(),
+      AppendPathName(GetWindowsFolder(), L"system"),
+      GetWindowsFolder(),
+  };
+  for (const std::wstring& folder : SplitTextAtChar(GetEnvironmentValue(L"PATH"), L';')) {
+    folders.emplace_back(Trim(folder, L"\""));
+  }
+  return folders;
+}
+
+}  // namespace
+
+HMODULE ThisModule() {
+  static const char marker = 0;
+  HMODULE module = nullptr;
+  GetModuleHandleExA(
+      GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+      &marker, &module);
+  return module;
+}
+
+std::wstring GetModulePath(HMODULE module) {
+  return QuerySystemText(
+      [&](wchar_t* buffer, DWORD size) { return GetModuleFileNameW(module, buffer, size); });
+}
+
+std::wstring GetModuleFolder(HMODULE module) { return GetParentFolder(GetModulePath(module)); }
+
+UniqueModule LoadModule(const std::wstring& path) {
+  if (IsAbsolutePath(path)) return UniqueModule(LoadLibraryW(path.c_str()));
+  SetLastError(ERROR_MOD_NOT_FOUND);
+  return {};
+}
+
+UniqueModule LoadSystemModule(std::wstring_view name) {
+  return LoadModule(AppendPathName(GetSystemFolder(), name));
+}
+
+UniqueModule LoadModuleBySearch(std::wstring_view relative_path) {
+  for (const std::wstring& folder : GetModuleSearchFolders()) {
+    if (UniqueModule module = LoadModule(AppendPathName(folder, relative_path))) return module;
+  }
+  return {};
+}
+
+std::optional<uint64_t> GetFileVersion(const std::wstring& path) {
+  DWORD unused = 0;
+  const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &unused);
+  if (size == 0) return std::nullopt;
+  std::vector<char> resource(size);
+  void* block = nullptr;
+  UINT block_size = 0;
+  if (!GetFileVersionInfoW(path.c_str(), 0, size, resource.data()) ||
+      !VerQueryValueW(resource.data(), L"\\", &block, &block_size)) {
+    return std::nullopt;
+  }
+  if (block_size < sizeof(VS_FIXEDFILEINFO)) return 0;
+  const auto* info = static_cast<const VS_FIXEDFILEINFO*>(block);
+  return MakeUInt64(info->dwFileVersionMS, info->dwFileVersionLS);
+}
+
+}  // namespace zjunksweep

@@ -1,0 +1,19 @@
+// Removing keys and values. A key that is missing counts as done.
+#pragma once
+
+#include "core/platform/win32.h"
+
+#include <string>
+
+#include "core/registry/reg_key.h"
+
+namespace zjunksweep {
+
+// Takes the tree over and removes it, the key included. A path that names the root itself is
+// refused with ERROR_INVALID_PARAMETER.
+LSTATUS DeleteRegKeyTree(HKEY root, const std::wstring& path, RegView view);
+
+// A value that is missing from a key that exists gives ERROR_FILE_NOT_FOUND.
+LSTATUS DeleteRegValue(HKEY root, const std::wstring& path, const std::wstring& name, RegView view);
+
+}  // namespace zjunksweep

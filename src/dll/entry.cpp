@@ -1,0 +1,34 @@
+#include "core/platform/win32.h"
+
+#include "core/platform/dll_edge.h"
+#include "core/platform/host_product.h"
+#include "zjunksweep/zjunksweep.h"
+
+namespace zjunksweep {
+namespace {
+
+// Every object is born with the one reference that its host gets.
+template <typename Interface, typename Object>
+bool CreateIfAskedFor(const GUID& id, void** out) {
+  if (id != Interface::kId) return false;
+  *out = static_cast<Interface*>(new Object);
+  return true;
+}
+
+bool CreateObject(const GUID& /*id*/, void** /*out*/) { return false; }
+
+}  // namespace
+
+extern "C" BOOL ZJS_CALL GetInterface(const GUID& id, void** out) {
+  return GuardEdge(FALSE, [&] { return out != nullptr && CreateObject(id, out); });
+}
+
+}  // namespace zjunksweep
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, void* /*reserved*/) {
+  if (reason == DLL_PROCESS_ATTACH) {
+    zjunksweep::GuardEdge([] { zjunksweep::GetHostProduct(); });
+    DisableThreadLibraryCalls(module);
+  }
+  return TRUE;
+}
