@@ -1,0 +1,163 @@
+#include "support/files.h"
+
+#include <shlobj.h>
+
+#include "core/files/dir_iterator.h"
+#include "core/files/drives.h"
+#include "core/files/env_path.h"
+#include "core/files/file_io.h"
+#include "core/files/file_status.h"
+#include "core/files/normal_path.h"
+#include "core/files/path_text.h"
+#include "core/files/pattern_path.h"
+#include "core/files/removal.h"
+#include "core/files/size_on_disk.h"
+#include "core/files/special_folder_table.h"
+#include "core/platform/environment.h"
+#include "core/platform/wow64.h"
+#include "support/import_hook.h"
+#include "support/test.h"
+
+namespace zjunksweep {
+namespace {
+
+TEST_CASE("path texts") {
+  const struct {
+    std::wstring path, stripped, name, joined;
+  } cases[] = {
+      {L"C:\\a\\b\\", L"C:\\a\\b", L"b", L"C:\\a\\b\\x"},
+      {L"C:\\", L"C:\\", L"\\", L"C:\\x"},
+      {L"C:", L"C:", L"", L"C:x"},
+      {L"C:\\\\", L"C:\\\\", L"\\\\", L"C:\\\\x"},
+      {L"C:\\\\\\", L"C:\\", L"\\", L"C:\\x"},
+      {L"abc//", L"abc", L"abc", L"abc\\x"},
+      {L".", L".", L".", L"x"},
+  };
+  for (const auto& c : cases) {
+    CHECK(StripTrailingSeparators(c.path) == c.stripped);
+    CHECK(PathFileName(c.path) == c.name);
+    CHECK(PathJoin(c.path, L"x") == c.joined);
+  }
+  CHECK(GetParentFolder(L"C:\\a") == L"C:\\");
+  CHECK(GetFileNameOfPath(L"C:/a/b.txt") == L"b.txt");
+}
+
+TEST_CASE("every spelling of a place has one normal form") {
+  const std::wstring folder = MakeFolder(WorkPath(L"A long name"));
+  wchar_t short_name[MAX_PATH];
+  GetShortPathNameW(folder.c_str(), short_name, MAX_PATH);
+  REQUIRE(folder != short_name);
+  for (const std::wstring& spelling :
+       Texts{folder + L"\\", folder + L"\\.", folder + L"\\x\\..", folder + L". ", folder + L".\\",
+             L"C:/t//work/A long name", L"\\\\?\\" + folder, short_name}) {
+    CHECK(NormalizePath(spelling) == folder);
+  }
+  CHECK(NormalizePath(short_name + std::wstring(L"\\missing")) == folder + L"\\missing");
+  for (const wchar_t* root : {L"C:", L"C:/", L"C:\\t\\..", L"\\\\server\\share\\"}) {
+    CHECK(IsRootPath(NormalizePath(root).value()));
+  }
+  CHECK_FALSE(IsRootPath(L"C:\\t"));
+  for (const wchar_t* relative : {L"", L"t", L"\\t", L"C:t", L"%token%\\t"})
+    CHECK_FALSE(NormalizePath(relative));
+}
+
+TEST_CASE("special folders") {
+  const SpecialFolderTable& table = GetSpecialFolderTable();
+  for (const wchar_t* path :
+       {L"C:\\", L"ab", L"c:\\WINDOWS", L"C:/Windows/Temp/..", L"C:\\Windows\\..",
+        L"C:\\Program Files", L"C:\\windows\\system32\\"}) {
+    CAPTURE(path);
+    CHECK(table.IsSpecialFolderPath(path, Texts{L"appdata"}));
+  }
+  CHECK_FALSE(table.IsSpecialFolderPath(L"C:\\Windows\\Temp"));
+  CHECK(table.IsSpecialFolderPath(GetShellFolder(CSIDL_APPDATA)));
+  CHECK_FALSE(table.IsSpecialFolderPath(GetShellFolder(CSIDL_APPDATA), Texts{L"appdata"}));
+  CHECK_FALSE(table.IsSpecialFolderPath(L"C:\\windows\\system32", Texts{L"SYSTEM)"}));
+  CHECK(table.IsSpecialFolderPath(L"C:\\Program Files (x86)") == IsWow64());
+  CHECK(table.IsSpecialFolderPath(L"C:\\windows\\syswow64") == IsWow64());
+}
+
+TEST_CASE("a walk may start at a folder link, and neither enters nor returns one") {
+  MakeFile(WorkPath(L"junk\\a\\b\\one"), "123");
+  MakeFile(WorkPath(L"junk\\two"), "45");
+  MakeFile(WorkPath(L"documents\\thesis"), "precious");
+  const std::wstring link = MakeFolderLink(WorkPath(L"junk\\link"), WorkPath(L"documents"));
+  MakeFolderLink(WorkPath(L"junk\\a\\loop"), WorkPath(L"junk"));
+
+  CHECK(ListTree(WorkPath(L"junk")) == Texts{L"a", L"a\\b", L"a\\b\\one", L"two"});
+  CHECK(GetDirectorySize(WorkPath(L"junk")) == 5);
+  CHECK(ListTree(link) == Texts{L"thesis"});
+  CHECK(GetDirectorySize(WorkPath(L"missing")) == 0);
+  CHECK(CGetEnvPath::ExpandEnumPattern(WorkPath(L"junk\\%ENUM%\\c")) ==
+        Texts{WorkPath(L"junk\\a\\c")});
+  const std::wstring pattern = WorkPath(L"junk\\<^L>\\c");
+  CHECK(ExpandPatternParts(*SplitPatternPath(pattern), Regex::Case::kIgnored, FolderLinks::kHidden)
+            .empty());
+  CHECK(ExpandPatternParts(*SplitPatternPath(pattern), Regex::Case::kIgnored,
+                           FolderLinks::kListed) == Texts{link + L"\\c"});
+}
+
+TEST_CASE("%enum% needs a folder before it and must be the first token") {
+  MakeFolder(L"D:\\only");
+  CHECK(CGetEnvPath::ExpandEnumPattern(L"D:\\%enum%") == Texts{L"D:\\only"});
+  for (const wchar_t* path :
+       {L"%enum%\\x", L"t\\%enum%", L"D:\\%a%\\%enum%", L"D:\\none\\%enum%"}) {
+    CHECK(CGetEnvPath::ExpandEnumPattern(path).empty());
+  }
+}
+
+TEST_CASE("sizes on disk and drives") {
+  CHECK(RoundUpToCluster(4096, 0) == 0);
+  CHECK(RoundUpToCluster(4096, 4096) == 4096);
+  CHECK(RoundUpToCluster(4096, (1ULL << 60) + 1) == (1ULL << 60) + 4096);
+  CHECK(GetSizeOnDisk(1, L"c:\\x") == GetClusterSize(L"C:\\"));
+  CHECK(GetSizeOnDisk(1, L"\\\\server\\x") == 1);
+  CHECK(GetFixedDrives() == Texts{L"C:\\", L"D:\\"});
+}
+
+TEST_CASE("removal takes one file or one empty folder, and nothing else") {
+  const std::wstring file = MakeFile(WorkPath(L"f\\file"));
+  const std::wstring folder = WorkPath(L"f");
+  CHECK_FALSE(RemoveDirectoryForce(folder));
+  CHECK_FALSE(RemoveDirectoryForce(file));
+  CHECK_FALSE(DeleteFileForce(folder));
+  CHECK_FALSE(RemovePath(folder));
+  RemovePath(folder + L"\\*");
+  {
+    const UniqueHandle lock = LockAgainstAll(file);
+    CHECK_FALSE(DeleteFileForce(file));
+    CHECK(GetLastError() == ERROR_SHARING_VIOLATION);
+    CHECK_FALSE(RemovePath(file));
+  }
+  CHECK(GetFileFate(file) == FileFate::kPresent);
+
+  SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY);
+  CHECK(DeleteFileForce(file));
+  CHECK(GetFileFate(file) == FileFate::kGone);
+  CHECK_FALSE(DeleteFileForce(file));
+  CHECK(RemovePath(file));
+  CHECK_FALSE(RemovePath(WorkPath(std::wstring(MAX_PATH, L'x'))));
+  CHECK(RemoveDirectoryForce(folder));
+  CHECK(ListTree(WorkPath()).empty());
+}
+
+BOOL WINAPI DenyStatus(const wchar_t*, GET_FILEEX_INFO_LEVELS, void*) {
+  SetLastError(ERROR_ACCESS_DENIED);
+  return FALSE;
+}
+
+TEST_CASE("a file that only its folder still shows is not gone") {
+  const std::wstring file = MakeFile(WorkPath(L"pending"));
+  const ImportHook hook(nullptr, "GetFileAttributesExW", DenyStatus);
+  CHECK(GetFileFate(file) == FileFate::kOnlyListed);
+}
+
+TEST_CASE("a file is created with its folders, once") {
+  CHECK(CreateFileWithFolders(WorkPath(L"a\\b\\c")) == S_OK);
+  CHECK(CreateFileWithFolders(WorkPath(L"a\\b\\c")) == HRESULT_FROM_WIN32(ERROR_FILE_EXISTS));
+  CHECK(CreateFileWithFolders(L"c") == E_INVALIDARG);
+}
+
+}  // namespace
+
+}  // namespace zjunksweep

@@ -1,0 +1,36 @@
+// Real files for tests. Whatever is created gets its parent folders too.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/platform/unique_resource.h"
+
+namespace zjunksweep {
+
+// A path below the test's empty working folder, or that folder itself.
+std::wstring WorkPath(std::wstring_view relative_path = {});
+
+// Each returns the path.
+std::wstring MakeFolder(const std::wstring& path);
+std::wstring MakeFile(const std::wstring& path, std::string_view bytes = "x");
+// A rule-data container with this text.
+std::wstring MakeContainer(const std::wstring& path, std::string_view text);
+// What Wine shows as a folder with the reparse-point attribute.
+std::wstring MakeFolderLink(const std::wstring& path, const std::wstring& target);
+
+// Empty when the file is missing.
+std::string ReadBytes(const std::wstring& path);
+std::vector<std::wstring> ReadLines(const std::wstring& path);
+// Everything below a folder, as sorted relative paths.
+std::vector<std::wstring> ListTree(const std::wstring& folder);
+
+// Sets the last write and the last access; a negative age lies in the future.
+void SetAgeInMinutes(const std::wstring& path, int64_t minutes);
+
+// The file cannot be opened or deleted while the handle lives.
+[[nodiscard]] UniqueHandle LockAgainstAll(const std::wstring& path);
+
+}  // namespace zjunksweep

@@ -1,0 +1,64 @@
+#include "support/registry.h"
+
+#include <sddl.h>
+
+#include <utility>
+
+#include "core/files/path_text.h"
+#include "core/registry/key_removal.h"
+#include "support/fixture.h"
+
+namespace zjunksweep {
+
+RegValue TextValue(std::wstring_view text, DWORD type) {
+  const std::wstring terminated = std::wstring(text) + L'\0';
+  return {type, std::string(reinterpret_cast<const char*>(terminated.data()),
+                            terminated.size() * sizeof(wchar_t))};
+}
+
+RegValue DwordValue(uint32_t number) {
+  return {REG_DWORD, std::string(reinterpret_cast<const char*>(&number), sizeof number)};
+}
+
+TestKey::TestKey(HKEY root, std::wstring path, RegView view)
+    : root_(root), path_(std::move(path)), view_(view) {
+  DeleteRegKeyTree(root_, path_, view_);
+  Create({});
+}
+
+TestKey::~TestKey() { DeleteRegKeyTree(root_, path_, view_); }
+
+std::wstring TestKey::Path(std::wstring_view subkey) const {
+  return subkey.empty() ? path_ : AppendPathName(path_, subkey);
+}
+
+RegKey TestKey::Create(std::wstring_view subkey) const {
+  RegKey key = RegKey::Create(root_, Path(subkey), KEY_ALL_ACCESS, view_);
+  Require(static_cast<bool>(key), Path(subkey));
+  return key;
+}
+
+void TestKey::Set(std::wstring_view subkey, const std::wstring& name, const RegValue& value) const {
+  Require(Create(subkey).Write(name, value) == ERROR_SUCCESS, name);
+}
+
+std::optional<RegValue> TestKey::Get(std::wstring_view subkey, const std::wstring& name) const {
+  return RegQueryStringValue(root_, Path(subkey), name, view_);
+}
+
+bool TestKey::Exists(std::wstring_view subkey) const {
+  return RegKey::Open(root_, Path(subkey), KEY_READ, view_).error() != ERROR_FILE_NOT_FOUND;
+}
+
+void TestKey::Deny(std::wstring_view subkey, REGSAM rights) const {
+  wchar_t text[MAX_PATH];
+  wsprintfW(text, L"D:(D;;0x%x;;;WD)(A;;KA;;;WD)", rights);
+  UniqueLocal<PSECURITY_DESCRIPTOR> descriptor;
+  Require(ConvertStringSecurityDescriptorToSecurityDescriptorW(text, SDDL_REVISION_1,
+                                                               descriptor.put(), nullptr) &&
+              RegSetKeySecurity(Create(subkey).get(), DACL_SECURITY_INFORMATION,
+                                descriptor.get()) == ERROR_SUCCESS,
+          Path(subkey));
+}
+
+}  // namespace zjunksweep

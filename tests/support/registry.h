@@ -1,0 +1,38 @@
+// Real registry keys for tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/registry/reg_key.h"
+
+namespace zjunksweep {
+
+RegValue TextValue(std::wstring_view text, DWORD type = REG_SZ);
+RegValue DwordValue(uint32_t number);
+
+// A key that is the test's own: made empty, and removed with all below it at the end.
+class TestKey {
+ public:
+  TestKey(HKEY root, std::wstring path, RegView view = RegView::kDefault);
+  TestKey(const TestKey&) = delete;
+  TestKey& operator=(const TestKey&) = delete;
+  ~TestKey();
+
+  // In each, `subkey` is a path below this key, or empty for the key itself.
+  std::wstring Path(std::wstring_view subkey = {}) const;
+  RegKey Create(std::wstring_view subkey) const;
+  void Set(std::wstring_view subkey, const std::wstring& name, const RegValue& value) const;
+  std::optional<RegValue> Get(std::wstring_view subkey, const std::wstring& name) const;
+  bool Exists(std::wstring_view subkey = {}) const;
+  // Puts an entry that denies everyone these rights in front of one that allows all.
+  void Deny(std::wstring_view subkey, REGSAM rights) const;
+
+ private:
+  HKEY root_;
+  std::wstring path_;
+  RegView view_;
+};
+
+}  // namespace zjunksweep
