@@ -1,0 +1,33 @@
+// The benchmarks' harness. Each benchmark runs in a process and a host folder of its own, as a test
+// does, and prints rows of one table. A time is only ever compared with another of the same run.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string_view>
+
+namespace zjunksweep {
+
+// Defined at namespace scope, it adds a benchmark to the program.
+struct Benchmark {
+  Benchmark(std::string_view name, void (*run)());
+};
+
+using Work = std::function<void()>;
+
+double Seconds(const Work& work);
+// `prepare` runs before each run and is not timed.
+double MedianSeconds(int runs, const Work& work, const Work& prepare = {});
+
+// What this process holds in all its heaps, the DLL's allocations included.
+size_t HeapBytesInUse();
+
+inline constexpr double kNoTarget = 0;
+// Ten times the input may take this many times as long.
+inline constexpr double kLinearGrowth = 12;
+
+void ReportRatio(std::string_view what, double seconds, std::string_view floor,
+                 double floor_seconds, double target);
+void ReportAmount(std::string_view what, double amount, std::string_view unit, double target);
+
+}  // namespace zjunksweep
