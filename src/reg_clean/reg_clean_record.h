@@ -1,0 +1,56 @@
+// What the registry scanners find.
+#pragma once
+
+#include "core/platform/win32.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/registry/reg_key.h"
+#include "reg_clean/reg_category.h"
+
+namespace zjunksweep {
+
+struct RegScanLocation {
+  // The key at `path` below this one, without a value name.
+  RegScanLocation SubKey(std::wstring_view path) const;
+  // A value of this key; the empty name gives the key itself.
+  RegScanLocation Value(std::wstring_view name) const;
+
+  // By root, key path, value name and view. Letter case counts.
+  bool operator<(const RegScanLocation& other) const;
+
+  std::wstring scanner_name;
+  RegCategory category = RegCategory::kNone;
+  HKEY root = nullptr;
+  // Ends with a backslash, so that a value name can follow directly.
+  std::wstring key_path;
+  // Empty for a whole key.
+  std::wstring value_name;
+  RegView view = RegView::kDefault;
+};
+
+// Removes the item. ERROR_SUCCESS when it is gone.
+using RegCleanRoutine = LSTATUS (*)(const RegScanLocation& location);
+
+struct RegCleanRecord {
+  static uint32_t NextSequenceNumber();
+
+  RegScanLocation location;
+  std::wstring description;
+  RegCleanRoutine clean_routine = nullptr;
+  // False in a note that an entry was tested and its file is there. Such a record has nothing but
+  // its location, is only shown, and is never cleaned.
+  bool is_garbage = true;
+  // A copy keeps the number of its original.
+  uint32_t sequence_number = NextSequenceNumber();
+};
+
+enum class ValueName { kOmitted, kAppended };
+
+// Such as "HKLM\Software\Vendor\value": the form that the host, the log and the lists see.
+std::wstring BuildRegistryPathText(const RegScanLocation& location,
+                                   ValueName value_name = ValueName::kAppended);
+
+}  // namespace zjunksweep
