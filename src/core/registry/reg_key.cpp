@@ -50,10 +50,11 @@ std::optional<uint32_t> RegValue::Number() const {
   return number;
 }
 
-RegKey RegKey::Open(HKEY parent, const std::wstring& path, REGSAM access, RegView view) {
+RegKey RegKey::Open(HKEY parent, const std::wstring& path, REGSAM access, RegView view,
+                    DWORD options) {
   RegKey key;
   key.error_ =
-      RegOpenKeyExW(parent, path.c_str(), 0, access | GetWow64ViewFlag(view), key.key_.put());
+      RegOpenKeyExW(parent, path.c_str(), options, access | GetWow64ViewFlag(view), key.key_.put());
   return key;
 }
 

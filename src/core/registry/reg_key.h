@@ -48,7 +48,7 @@ class RegKey {
   using ValueVisitor = std::function<bool(const std::wstring& name, const RegValue& value)>;
 
   static RegKey Open(HKEY parent, const std::wstring& path, REGSAM access = KEY_READ,
-                     RegView view = RegView::kDefault);
+                     RegView view = RegView::kDefault, DWORD options = 0);
   static RegKey Create(HKEY parent, const std::wstring& path, REGSAM access,
                        RegView view = RegView::kDefault, DWORD options = REG_OPTION_NON_VOLATILE);
 
