@@ -2,6 +2,7 @@
 
 #include "core/platform/dll_edge.h"
 #include "core/platform/host_product.h"
+#include "reg_clean/reg_backup_restorer.h"
 #include "zjunksweep/zjunksweep.h"
 
 namespace zjunksweep {
@@ -15,7 +16,9 @@ bool CreateIfAskedFor(const GUID& id, void** out) {
   return true;
 }
 
-bool CreateObject(const GUID& /*id*/, void** /*out*/) { return false; }
+bool CreateObject(const GUID& id, void** out) {
+  return CreateIfAskedFor<IZCleanRegBackup, ZCleanRegBackup>(id, out);
+}
 
 }  // namespace
 

@@ -1,0 +1,37 @@
+#include "reg_clean/clean_routines.h"
+
+#include "core/log/log.h"
+#include "core/registry/key_removal.h"
+#include "core/text/strings.h"
+#include "reg_clean/clean_failures.h"
+
+namespace zjunksweep {
+namespace {
+
+void NoteFailure(std::wstring_view routine, std::wstring_view call, LSTATUS status,
+                 const RegScanLocation& location, ValueName value_name) {
+  const std::wstring error_text = Concat(call, L"->", FormatRegCleanError(status));
+  ZLOG(kWarning) << L"CRegistryData::" << routine << L"->Clean fail, ScannerName: "
+                 << location.scanner_name << L", regkey: "
+                 << BuildRegistryPathText(location, value_name) << L", apierror: " << error_text;
+  GetRegCleanFailureList().AddRegCleanFailure(location, error_text, value_name);
+}
+
+}  // namespace
+
+LSTATUS CleanValue(const RegScanLocation& location) {
+  const LSTATUS status =
+      DeleteRegValue(location.root, location.key_path, location.value_name, location.view);
+  if (status != ERROR_SUCCESS)
+    NoteFailure(L"CleanValue", L"RegDeleteValueW", status, location, ValueName::kAppended);
+  return status;
+}
+
+LSTATUS CleanKey(const RegScanLocation& location) {
+  const LSTATUS status = DeleteRegKeyTree(location.root, location.key_path, location.view);
+  if (status != ERROR_SUCCESS)
+    NoteFailure(L"CleanKey", L"SHDeleteKeyW", status, location, ValueName::kOmitted);
+  return status;
+}
+
+}  // namespace zjunksweep

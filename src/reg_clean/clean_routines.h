@@ -1,0 +1,17 @@
+// The routines that remove a registry item, without a backup: see reg_backup_db.h. A failure is
+// logged, and noted for the usage report.
+#pragma once
+
+#include "core/platform/win32.h"
+
+#include "reg_clean/reg_clean_record.h"
+
+namespace zjunksweep {
+
+// A key that is missing counts as done; a value that is missing from its key does not.
+LSTATUS CleanValue(const RegScanLocation& location);
+
+// Takes the key's tree over and removes it. A key that is missing counts as done.
+LSTATUS CleanKey(const RegScanLocation& location);
+
+}  // namespace zjunksweep

@@ -1,0 +1,130 @@
+#include "reg_clean/reg_backup_db.h"
+
+#include <utility>
+
+#include "core/files/file_status.h"
+#include "core/platform/clock.h"
+#include "core/platform/host_paths.h"
+#include "core/platform/wow64.h"
+#include "reg_clean/clean_routines.h"
+
+namespace zjunksweep {
+namespace {
+
+constexpr wchar_t kRunIdFormat[] = L"%u%02u%02u%02u%02u%02u";
+constexpr wchar_t kTimeTextFormat[] = L"%u年%02u月%02u日 %02u:%02u:%02u";
+
+SYSTEMTIME LocalNow() {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  return now;
+}
+
+std::wstring FormatTime(const wchar_t* format, const SYSTEMTIME& time) {
+  wchar_t text[64];
+  wsprintfW(text, format, time.wYear, time.wMonth, time.wDay, time.wHour, time.wMinute,
+            time.wSecond);
+  return text;
+}
+
+std::wstring NowText() { return FormatTime(kTimeTextFormat, LocalNow()); }
+
+// That of the first second from `time` on which no other run has.
+std::optional<std::wstring> FindFreeRunId(const RegBackupTables& tables, SYSTEMTIME time) {
+  FILETIME file_time;
+  if (!SystemTimeToFileTime(&time, &file_time)) return std::nullopt;
+  for (int64_t seconds = TicksToSeconds(ToTicks(file_time));; ++seconds) {
+    file_time = SecondsToFileTime(seconds);
+    if (!FileTimeToSystemTime(&file_time, &time)) return std::nullopt;
+    const std::wstring id = FormatTime(kRunIdFormat, time);
+    const std::optional<bool> is_taken = tables.IsRunIdTaken(id);
+    if (!is_taken) return std::nullopt;
+    if (!*is_taken) return id;
+  }
+}
+
+}  // namespace
+
+RegBackupDb::RegBackupDb() : path_(DataFilePath(IsWow64() ? L"regbackup64.db" : L"regbackup.db")) {}
+
+bool RegBackupDb::Open() {
+  const ScopedLock lock(run_lock_);
+  if (run_) return true;
+  auto tables = RegBackupTables::Open(path_);
+  if (!tables || !tables->Create()) return false;
+  run_ = Run{std::move(*tables), LocalNow()};
+  return true;
+}
+
+bool RegBackupDb::Close() {
+  const ScopedLock lock(run_lock_);
+  const std::optional<Run> run = std::exchange(run_, std::nullopt);
+  if (!run) return false;
+  if (!run->id.empty()) {
+    SqliteTransaction transaction = run->tables.Lock();
+    if (transaction && run->tables.UpdateHead(run->id, 0, NowText())) transaction.Commit();
+  }
+  return true;
+}
+
+RegCleanOutcome RegBackupDb::CleanItem(const RegScanLocation& location, RegCleanRoutine routine) {
+  const ScopedLock lock(run_lock_);
+  if (!run_) return RegCleanOutcome::kBackupFailed;
+  // The routine tells, since an empty value name is also that of a key's unnamed value.
+  const bool is_value = routine == CleanValue;
+  const auto rows = is_value ? ReadValueRows(location) : ReadKeyTreeRows(location);
+  if (!rows) return RegCleanOutcome::kItemFailed;
+  if (!BackupItem(*rows)) return RegCleanOutcome::kBackupFailed;
+
+  // A restorer that ran between the backup and the removal would delete the item's only copy.
+  SqliteTransaction transaction = run_->tables.Lock();
+  if (!transaction || !run_->tables.IsListed(run_->id)) return RegCleanOutcome::kBackupFailed;
+  if (routine(location) == ERROR_SUCCESS) return RegCleanOutcome::kRemoved;
+
+  const bool is_whole = is_value || ReadKeyTreeRows(location) == rows;
+  if (is_whole && RemoveItem(*rows)) transaction.Commit();
+  return RegCleanOutcome::kItemFailed;
+}
+
+bool RegBackupDb::BackupItem(const RegBackupRows& rows) {
+  const RegBackupTables& tables = run_->tables;
+  SqliteTransaction transaction = tables.Lock();
+  if (!transaction) return false;
+  // Only a listed run holds its id against other processes.
+  const auto id = !run_->id.empty() && tables.IsListed(run_->id)
+                      ? run_->id
+                      : FindFreeRunId(tables, run_->opened);
+  if (!id || !tables.AddRows(*id, rows) || !tables.UpdateHead(*id, 1, NowText()) ||
+      !transaction.Commit()) {
+    return false;
+  }
+  run_->id = *id;
+  return true;
+}
+
+bool RegBackupDb::RemoveItem(const RegBackupRows& rows) const {
+  return run_->tables.DeleteLastRows(run_->id, rows.size()) &&
+         run_->tables.UpdateHead(run_->id, -1, NowText());
+}
+
+std::optional<std::vector<RegBackupSet>> RegBackupDb::ListSets() const {
+  if (!PathExists(path_) && !IsDeniedError(GetLastError())) return std::vector<RegBackupSet>();
+  const auto tables = RegBackupTables::Open(path_);
+  return tables ? tables->ListSets() : std::nullopt;
+}
+
+bool RegBackupDb::RestoreSet(const std::wstring& run_id) const {
+  const auto tables = RegBackupTables::Open(path_);
+  if (!tables) return false;
+  // One transaction, or rows that a running clean adds meanwhile would be deleted unread.
+  SqliteTransaction transaction = tables->Lock();
+  return transaction && tables->ForEachRow(run_id, WriteRowBack) && tables->DeleteSet(run_id) &&
+         transaction.Commit();
+}
+
+RegBackupDb& GetRegBackupDb() {
+  static RegBackupDb database;
+  return database;
+}
+
+}  // namespace zjunksweep

@@ -1,0 +1,132 @@
+#include "reg_clean/reg_backup_rows.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/files/path_text.h"
+#include "core/registry/key_access.h"
+#include "core/registry/root_names.h"
+#include "core/text/encoding.h"
+#include "core/text/strings.h"
+
+namespace zjunksweep {
+namespace {
+
+// A row's key is created with one call, and Windows takes no more levels in one.
+constexpr int kMaxPathLevels = 30;
+
+struct KeyPlace {
+  HKEY root;
+  std::wstring path;
+};
+
+std::wstring ClassesPath(std::wstring_view path) { return Concat(L"Software\\Classes\\", path); }
+
+KeyPlace GetRealPlace(const RegBackupRow& row) {
+  if (row.root == HKEY_CLASSES_ROOT) return {HKEY_LOCAL_MACHINE, ClassesPath(row.key_path)};
+  return {row.root, row.key_path};
+}
+
+bool IsStorableName(std::wstring_view name) {
+  return TrimAtNul(name) == name && Utf8ToWide(WideToUtf8String(name)) == name;
+}
+
+bool IsStorablePlace(const KeyPlace& place) {
+  return !RegRootNameTable::FindName(place.root).empty() && IsStorableName(place.path) &&
+         std::ranges::count(TrimRight(place.path, L"\\"), L'\\') < kMaxPathLevels;
+}
+
+// Removing a link empties its target, whose contents would then come back as a copy.
+bool IsLink(const RegKey& key) {
+  const auto target = key.Read(L"SymbolicLinkValue");
+  return target && target->type == REG_LINK;
+}
+
+// Each of these adds to `rows` what it finds at the place of `item`, a row without a value.
+
+LSTATUS AddValue(RegBackupRow item, RegBackupRows& rows) {
+  const KeyPlace place = GetRealPlace(item);
+  if (!IsStorablePlace(place) || !IsStorableName(item.value_name)) return ERROR_INVALID_NAME;
+  item.value =
+      RegKey::Open(place.root, place.path, KEY_QUERY_VALUE, item.view).Read(item.value_name);
+  if (!item.value) return GetLastError();
+  rows.push_back(std::move(item));
+  return ERROR_SUCCESS;
+}
+
+LSTATUS AddKeyTree(const RegBackupRow& item, RegBackupRows& rows) {
+  const KeyPlace place = GetRealPlace(item);
+  if (!IsStorablePlace(place)) return ERROR_INVALID_NAME;
+  const RegKey key = RegKey::Open(place.root, std::wstring(TrimRight(place.path, L"\\")), KEY_READ,
+                                  item.view, REG_OPTION_OPEN_LINK);
+  if (!key) return key.error();
+  if (IsLink(key)) return ERROR_NOT_SUPPORTED;
+
+  const size_t first_row = rows.size();
+  LSTATUS status = ERROR_SUCCESS;
+  const auto add_subkey = [&](const std::wstring& name) {
+    status = AddKeyTree({item.root, AppendPathName(item.key_path, name), item.view}, rows);
+    return status == ERROR_SUCCESS;
+  };
+  const auto add_value = [&](const std::wstring& name, const RegValue& value) {
+    if (!IsStorableName(name)) status = ERROR_INVALID_NAME;
+    rows.push_back({item.root, item.key_path, item.view, name, value});
+    return status == ERROR_SUCCESS;
+  };
+  // A subkey that is listed but not found must not pass for a missing item.
+  if (!key.EnumSubKeys(add_subkey) || status == ERROR_FILE_NOT_FOUND || !key.EnumValues(add_value))
+    return ERROR_CANTREAD;
+  if (rows.size() == first_row) rows.push_back(item);
+  return status;
+}
+
+LSTATUS AddKeyTreeWithTakeOver(const RegBackupRow& item, RegBackupRows& rows) {
+  const size_t first_row = rows.size();
+  const LSTATUS status = AddKeyTree(item, rows);
+  if (status != ERROR_ACCESS_DENIED) return status;
+  rows.resize(first_row);
+  const KeyPlace place = GetRealPlace(item);
+  TakeOverKeyTree(place.root, place.path, item.view);
+  return AddKeyTree(item, rows);
+}
+
+std::optional<RegBackupRows> ReadRows(const RegBackupRow& item, auto add) {
+  RegBackupRows rows;
+  const auto read = [&](const RegBackupRow& part) {
+    const LSTATUS status = add(part, rows);
+    return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
+  };
+  if (!read(item)) return std::nullopt;
+  if (item.root == HKEY_CLASSES_ROOT &&
+      !read({HKEY_CURRENT_USER, ClassesPath(item.key_path), item.view, item.value_name})) {
+    return std::nullopt;
+  }
+  return rows;
+}
+
+}  // namespace
+
+std::optional<RegBackupRows> ReadValueRows(const RegScanLocation& location) {
+  return ReadRows({location.root, location.key_path, location.view, location.value_name}, AddValue);
+}
+
+std::optional<RegBackupRows> ReadKeyTreeRows(const RegScanLocation& location) {
+  if (Trim(location.key_path, L"\\").empty()) return std::nullopt;
+  auto rows = ReadRows({location.root, location.key_path, location.view}, AddKeyTreeWithTakeOver);
+  // Under another user's token the classes' two halves may not be those that the root shows.
+  const bool is_unaccounted_for =
+      rows && rows->empty() &&
+      RegKey::Open(location.root, location.key_path, KEY_READ, location.view).error() !=
+          ERROR_FILE_NOT_FOUND;
+  return is_unaccounted_for ? std::nullopt : std::move(rows);
+}
+
+bool WriteRowBack(const RegBackupRow& row) {
+  const KeyPlace place = GetRealPlace(row);
+  if (TrimAtNul(place.path) != place.path || TrimAtNul(row.value_name) != row.value_name)
+    return false;
+  const RegKey key = RegKey::Create(place.root, place.path, KEY_WRITE, row.view);
+  return key && (!row.value || key.Write(row.value_name, *row.value) == ERROR_SUCCESS);
+}
+
+}  // namespace zjunksweep

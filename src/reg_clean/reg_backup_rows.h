@@ -1,0 +1,41 @@
+// The registry's side of a backup: reading an item as rows, and writing rows back.
+#pragma once
+
+#include "core/platform/win32.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/registry/reg_key.h"
+#include "reg_clean/reg_clean_record.h"
+
+namespace zjunksweep {
+
+// One value, or one key that holds nothing. Any other key comes back with what it holds.
+//
+// HKEY_CLASSES_ROOT is the user's classes laid over the machine's. In a row it stands for the
+// machine's alone; the user's get rows under HKEY_CURRENT_USER, so each goes back where it was.
+struct RegBackupRow {
+  bool operator==(const RegBackupRow&) const = default;
+
+  HKEY root = nullptr;
+  std::wstring key_path;
+  RegView view = RegView::kDefault;
+  std::wstring value_name;
+  std::optional<RegValue> value;
+};
+
+using RegBackupRows = std::vector<RegBackupRow>;
+
+// Each gives no rows for an item that is missing, and nothing at all for one that could not be
+// brought back exactly: some of it cannot be read, a name does not survive UTF-8, a key is a link,
+// or the tree is too deep.
+std::optional<RegBackupRows> ReadValueRows(const RegScanLocation& location);
+// Subkeys come before their parent's values. A tree that denies reading is taken over first.
+std::optional<RegBackupRows> ReadKeyTreeRows(const RegScanLocation& location);
+
+// Creates the row's key when it is missing, and leaves all else in it alone.
+bool WriteRowBack(const RegBackupRow& row);
+
+}  // namespace zjunksweep

@@ -1,0 +1,167 @@
+#include "reg_clean/reg_backup_tables.h"
+
+#include "core/registry/root_names.h"
+#include "core/text/encoding.h"
+
+namespace zjunksweep {
+namespace {
+
+using Step = SqliteStatement::Step;
+
+enum RowType { kValueRow = 0, kKeyRow = 1 };
+
+constexpr char kInsertRow[] =
+    "INSERT INTO datainfo (resid, root, subroot, wow64type, type, valuekey, valuetype, datasize, "
+    "datareg) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)";
+constexpr char kSelectRows[] =
+    "SELECT root, subroot, wow64type, type, valuekey, valuetype, datasize, datareg FROM datainfo "
+    "WHERE resid = ? ORDER BY rowid";
+enum RowColumn { kRoot, kKeyPath, kView, kType, kValueName, kValueType, kDataSize, kData };
+
+std::optional<int64_t> QueryNumber(SqliteStatement query) {
+  return query.Next() == Step::kRow ? std::optional(query.ColumnInt(0)) : std::nullopt;
+}
+
+std::optional<std::wstring> ColumnText(const SqliteStatement& query, int column) {
+  const auto bytes = query.ColumnBytes(column);
+  return bytes && IsValidUtf8(*bytes) ? std::optional(Utf8ToWide(*bytes)) : std::nullopt;
+}
+
+void BindRow(SqliteStatement& insert, const RegBackupRow& row) {
+  insert.Bind(WideToUtf8String(RegRootNameTable::FindName(row.root)))
+      .Bind(WideToUtf8String(row.key_path))
+      .Bind(static_cast<int64_t>(row.view));
+  if (!row.value) {
+    insert.Bind(kKeyRow).BindNull().BindNull().BindNull().BindNull();
+    return;
+  }
+  insert.Bind(kValueRow)
+      .Bind(WideToUtf8String(row.value_name))
+      .Bind(row.value->type)
+      .Bind(row.value->data.size())
+      .BindBlob(row.value->data);
+}
+
+std::optional<RegBackupRow> ReadRow(const SqliteStatement& query) {
+  const HKEY root = RegRootNameTable::FindRoot(ColumnText(query, kRoot).value_or(L""));
+  const auto key_path = ColumnText(query, kKeyPath);
+  if (root == nullptr || !key_path) return std::nullopt;
+  const auto view = static_cast<RegView>(query.ColumnInt(kView));
+  if (query.ColumnInt(kType) == kKeyRow) return RegBackupRow{root, *key_path, view};
+
+  const auto name = ColumnText(query, kValueName);
+  const auto data = query.ColumnBytes(kData);
+  if (query.ColumnInt(kType) != kValueRow || !name || !data ||
+      query.ColumnInt(kDataSize) != data->size()) {
+    return std::nullopt;
+  }
+  return RegBackupRow{root, *key_path, view, *name,
+                      RegValue{static_cast<DWORD>(query.ColumnInt(kValueType)), *data}};
+}
+
+}  // namespace
+
+RegBackupTables::RegBackupTables(const std::wstring& path)
+    : database_(path, SqliteDatabase::Mode::kCreate) {}
+
+std::optional<RegBackupTables> RegBackupTables::Open(const std::wstring& path) {
+  RegBackupTables tables(path);
+  tables.database_.Prepare("PRAGMA busy_timeout = 10000").Next();
+  // A file that is damaged in the middle would still take new rows, which could never be read.
+  SqliteStatement check = tables.database_.Prepare("PRAGMA quick_check(1)");
+  if (check.Next() != Step::kRow || check.ColumnBytes(0) != "ok") return std::nullopt;
+  return tables;
+}
+
+SqliteStatement RegBackupTables::PrepareFor(const std::wstring& run_id, const char* sql) const {
+  SqliteStatement statement = database_.Prepare(sql);
+  statement.Bind(WideToUtf8String(run_id));
+  return statement;
+}
+
+bool RegBackupTables::Create() const {
+  SqliteTransaction lock = Lock();
+  return lock &&
+         database_.Execute(
+             "CREATE TABLE IF NOT EXISTS datainfo (resid TEXT, type integer, root TEXT, "
+             "subroot TEXT, valuekey TEXT, valuetype integer, datasize integer, datareg blob, "
+             "wow64type integer)") &&
+         database_.Execute(
+             "CREATE TABLE IF NOT EXISTS headinfo (resid TEXT, number integer, time TEXT)") &&
+         lock.Commit();
+}
+
+std::optional<std::vector<RegBackupSet>> RegBackupTables::ListSets() const {
+  std::vector<RegBackupSet> sets;
+  if (QueryNumber(database_.Prepare("SELECT count(*) FROM sqlite_master")) == 0) return sets;
+  SqliteStatement query =
+      database_.Prepare("SELECT resid, number, time FROM headinfo ORDER BY time DESC, rowid DESC");
+  for (Step step = query.Next(); step != Step::kDone; step = query.Next()) {
+    if (step == Step::kFailed) return std::nullopt;
+    const auto run_id = ColumnText(query, 0);
+    const auto time_text = ColumnText(query, 2);
+    if (run_id && time_text)
+      sets.push_back({*run_id, static_cast<uint32_t>(query.ColumnInt(1)), *time_text});
+  }
+  return sets;
+}
+
+std::optional<bool> RegBackupTables::IsRunIdTaken(const std::wstring& run_id) const {
+  const auto taken =
+      QueryNumber(PrepareFor(run_id,
+                             "SELECT EXISTS (SELECT 1 FROM headinfo WHERE resid = ?1) OR "
+                             "EXISTS (SELECT 1 FROM datainfo WHERE resid = ?1)"));
+  return taken ? std::optional(*taken != 0) : std::nullopt;
+}
+
+bool RegBackupTables::IsListed(const std::wstring& run_id) const {
+  return QueryNumber(PrepareFor(run_id, "SELECT count(*) FROM headinfo WHERE resid = ?")) > 0;
+}
+
+bool RegBackupTables::UpdateHead(const std::wstring& run_id, int count_change,
+                                 const std::wstring& time_text) const {
+  return (IsListed(run_id) ||
+          PrepareFor(run_id, "INSERT INTO headinfo (resid, number) VALUES (?, 0)").Run()) &&
+         PrepareFor(run_id, "UPDATE headinfo SET number = number + ?2, time = ?3 WHERE resid = ?1")
+             .Bind(count_change)
+             .Bind(WideToUtf8String(time_text))
+             .Run() &&
+         PrepareFor(run_id, "DELETE FROM headinfo WHERE resid = ? AND number <= 0").Run();
+}
+
+bool RegBackupTables::AddRows(const std::wstring& run_id, const RegBackupRows& rows) const {
+  const std::string id = WideToUtf8String(run_id);
+  SqliteStatement insert = database_.Prepare(kInsertRow);
+  for (const RegBackupRow& row : rows) {
+    BindRow(insert.Bind(id), row);
+    if (!insert.Run()) return false;
+  }
+  return true;
+}
+
+bool RegBackupTables::DeleteLastRows(const std::wstring& run_id, size_t count) const {
+  return PrepareFor(run_id,
+                    "DELETE FROM datainfo WHERE rowid IN "
+                    "(SELECT rowid FROM datainfo WHERE resid = ? ORDER BY rowid DESC LIMIT ?)")
+      .Bind(count)
+      .Run();
+}
+
+bool RegBackupTables::ForEachRow(const std::wstring& run_id,
+                                 bool (*visit)(const RegBackupRow& row)) const {
+  bool all_succeeded = true;
+  SqliteStatement query = PrepareFor(run_id, kSelectRows);
+  for (Step step = query.Next(); step != Step::kDone; step = query.Next()) {
+    if (step == Step::kFailed) return false;
+    const auto row = ReadRow(query);
+    all_succeeded &= row && visit(*row);
+  }
+  return all_succeeded;
+}
+
+bool RegBackupTables::DeleteSet(const std::wstring& run_id) const {
+  return PrepareFor(run_id, "DELETE FROM datainfo WHERE resid = ?").Run() &&
+         PrepareFor(run_id, "DELETE FROM headinfo WHERE resid = ?").Run();
+}
+
+}  // namespace zjunksweep

@@ -1,0 +1,59 @@
+// The two tables of the backup database: `datainfo` holds the rows of all runs, and `headinfo` one
+// line for each run.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/formats/sqlite.h"
+#include "reg_clean/reg_backup_rows.h"
+
+namespace zjunksweep {
+
+// One run, as its head row describes it.
+struct RegBackupSet {
+  std::wstring run_id;
+  uint32_t item_count = 0;
+  std::wstring time_text;
+};
+
+// One connection. What must happen whole belongs in a `Lock`.
+class RegBackupTables {
+ public:
+  // Creates the file when it is missing. Nothing when it cannot be opened or is damaged.
+  static std::optional<RegBackupTables> Open(const std::wstring& path);
+
+  // A transaction, which keeps every other writer out. Waits some seconds for one that is in.
+  SqliteTransaction Lock() const { return SqliteTransaction(database_); }
+
+  bool Create() const;
+
+  // Newest first; empty also when there are no tables yet.
+  std::optional<std::vector<RegBackupSet>> ListSets() const;
+  // Whether either table has the id.
+  std::optional<bool> IsRunIdTaken(const std::wstring& run_id) const;
+  bool IsListed(const std::wstring& run_id) const;
+
+  // Adds to the run's item count and sets its time. A run is listed while its count is above 0.
+  bool UpdateHead(const std::wstring& run_id, int count_change,
+                  const std::wstring& time_text) const;
+
+  bool AddRows(const std::wstring& run_id, const RegBackupRows& rows) const;
+  bool DeleteLastRows(const std::wstring& run_id, size_t count) const;
+  // Visits every sound row in the order of adding. False when one is not sound or `visit` says so.
+  bool ForEachRow(const std::wstring& run_id, bool (*visit)(const RegBackupRow& row)) const;
+
+  bool DeleteSet(const std::wstring& run_id) const;
+
+ private:
+  explicit RegBackupTables(const std::wstring& path);
+
+  // With the run's id bound to its first parameter.
+  SqliteStatement PrepareFor(const std::wstring& run_id, const char* sql) const;
+
+  SqliteDatabase database_;
+};
+
+}  // namespace zjunksweep

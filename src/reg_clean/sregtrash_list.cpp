@@ -1,0 +1,10 @@
+#include "reg_clean/sregtrash_list.h"
+
+namespace zjunksweep {
+
+DailyPathList& GetSregtrashList() {
+  static DailyPathList list(L"sregtrash.dat");
+  return list;
+}
+
+}  // namespace zjunksweep
