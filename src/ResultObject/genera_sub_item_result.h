@@ -1,0 +1,22 @@
+#pragma once
+
+#include "ResultObject/sub_item_result.h"
+
+namespace zjunksweep {
+
+// A file or a folder.
+class ZGeneraSubItemResult final : public ZTrashSubItemResultBase {
+ public:
+  using ZTrashSubItemResultBase::ZTrashSubItemResultBase;
+
+  bool Clean(CleanContext& context) override;
+
+ private:
+  bool CleanFolder() const;
+  bool CleanFile() const;
+  // The error that stands afterwards: ERROR_SUCCESS only when the helper has the file.
+  DWORD TrySpecialOperation(DWORD delete_error) const;
+  bool DealWithSepcialFile(DWORD error) const;
+};
+
+}  // namespace zjunksweep

@@ -1,0 +1,51 @@
+#include "ScanObject/folder_walk.h"
+
+#include <limits>
+
+#include "core/files/file_status.h"
+#include "core/files/path_text.h"
+#include "core/files/size_on_disk.h"
+
+namespace zjunksweep {
+namespace {
+
+// The system refuses a path that is too long, and takes "a." or "a " for the neighbour "a".
+bool CanBeNamed(std::wstring_view folder, std::wstring_view name) {
+  return folder.size() + name.size() < MAX_PATH && !name.ends_with(L'.') && !name.ends_with(L' ');
+}
+
+}  // namespace
+
+WalkHit::WalkHit(std::wstring_view folder, const FolderEntry& entry)
+    : path(AppendPathName(folder, entry.name())),
+      listed_size(entry.size()),
+      creation_time(entry.ftCreationTime),
+      is_folder(entry.is_folder()) {}
+
+uint64_t WalkHit::MeasureSize() const {
+  const bool may_lag = listed_size == 0 && !is_folder;
+  return GetSizeOnDisk(may_lag ? GetFileSizeByPath(path).value_or(0) : listed_size, path);
+}
+
+void WalkFolder(std::wstring_view folder, int32_t depth, const EntryTest& accepts,
+                IZScannerCallback& callback, WalkStatistics& statistics) {
+  const std::wstring prefix = AppendPathName(folder, L"");
+  if (depth < 0 || !IsAbsolutePath(prefix)) return;
+  for (const FolderEntry& entry : FolderListing::Of(prefix)) {
+    if (!callback.ShouldContinue()) return;
+    const std::wstring_view name = entry.name();
+    if (!CanBeNamed(prefix, name)) continue;
+    ++(entry.is_folder() ? statistics.folder_count : statistics.file_count);
+    if (entry.is_folder())
+      WalkFolder(AppendPathName(prefix, name), depth - 1, accepts, callback, statistics);
+    if (accepts(entry)) statistics.hits.emplace_back(prefix, entry);
+  }
+}
+
+void CollectAll(std::wstring_view folder, IZScannerCallback& callback, WalkStatistics& statistics) {
+  WalkFolder(
+      folder, std::numeric_limits<int32_t>::max(), [](const FolderEntry&) { return true; },
+      callback, statistics);
+}
+
+}  // namespace zjunksweep

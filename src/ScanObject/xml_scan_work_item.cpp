@@ -1,0 +1,104 @@
+#include "ScanObject/xml_scan_work_item.h"
+
+#include <utility>
+
+#include "ResultObject/link_guard.h"
+#include "ScanObject/rule_context.h"
+#include "core/files/file_status.h"
+#include "core/files/normal_path.h"
+#include "core/platform/app_package.h"
+#include "core/platform/clock.h"
+#include "core/platform/metro_helper.h"
+#include "core/reports/detail_reports.h"
+#include "core/reports/report_settings.h"
+
+namespace zjunksweep {
+namespace {
+
+// Rules of this level are left out while the scan flag is set.
+constexpr uint32_t kOptionalLevel = 1;
+
+AppPackageAge GetPackageAge(const ZJunkSweepRuleItem& rule) {
+  return rule.del_old_ver ? CompareAppPackageVersion(rule.path, rule.current_ver)
+                          : AppPackageAge::kNoPackage;
+}
+
+}  // namespace
+
+bool ZCommonXmlScanWorkItem::Scan() {
+  if (!PrepareScanResult()) return false;
+  ScanRules();
+  return true;
+}
+
+void ZCommonXmlScanWorkItem::ScanRules() {
+  for (const ZJunkSweepRuleItem& rule : config().rule_items) {
+    if (!ShouldContinue()) break;
+    if (IsRuleSkipped(rule)) continue;
+    const Stopwatch stopwatch;
+    WalkStatistics statistics;
+    ScanRule(rule, statistics);
+    const uint32_t milliseconds = stopwatch.ElapsedMilliseconds();
+    if (GetReportSettings().IsSlow(ReportSettings::Phase::kScan, milliseconds)) {
+      ReportScanPerf(GetTypeId(), rule.sub_id, rule.path, FormatWildcardList(rule.wildcard),
+                     milliseconds, statistics.folder_count, statistics.file_count);
+    }
+  }
+}
+
+bool ZCommonXmlScanWorkItem::IsRuleSkipped(const ZJunkSweepRuleItem& rule) const {
+  const bool is_optional = rule.level == kOptionalLevel || rule.is_script();
+  return (is_optional && ZScanGlobals::Instance().IsFlagSet()) ||
+         GetPackageAge(rule) == AppPackageAge::kCurrent || IsSubIdExcluded(rule.sub_id) ||
+         (rule.dir2 && !layers_.enabled);
+}
+
+void ZCommonXmlScanWorkItem::ScanRule(const ZJunkSweepRuleItem& rule, WalkStatistics& statistics) {
+  if (GetPackageAge(rule) == AppPackageAge::kOutdated) {
+    ScanAppPackage(rule, statistics);
+  } else {
+    RuleWalk(rule, statistics);
+  }
+}
+
+void ZCommonXmlScanWorkItem::ScanAppPackage(const ZJunkSweepRuleItem& rule,
+                                            WalkStatistics& statistics) {
+  const metro::ScopedAppToken app_token;
+  GetScanResult().AcceptLinksOf(rule.path);
+  CollectAll(rule.path, callback(), statistics);
+  SetCurrent(rule.sub_id, rule.level);
+  AddExactEntries(statistics.hits);
+  AddFolderEntry(rule.path);
+}
+
+void ZCommonXmlScanWorkItem::RuleWalk(const ZJunkSweepRuleItem& rule, WalkStatistics& statistics) {
+  const RuleContext context(rule, layers_);
+  GetScanResult().AcceptLinksOf(rule.path);
+  WalkFolder(
+      rule.path, context.depth(), [&](const FolderEntry& entry) { return context.Accepts(entry); },
+      callback(), statistics);
+  SetCurrent(rule.sub_id, rule.level);
+  for (WalkHit& hit : statistics.hits) {
+    if (!ShouldContinue()) break;
+    EnumSingleFile(std::move(hit));
+  }
+  if (rule.del_folder) AddFolderEntry(rule.path);
+}
+
+void ZCommonXmlScanWorkItem::AddExactEntries(std::vector<WalkHit>& hits) {
+  for (WalkHit& hit : hits) {
+    if (!ShouldContinue()) break;
+    AddFoundEntry(std::move(hit));
+  }
+}
+
+void ZCommonXmlScanWorkItem::AddFolderEntry(const std::wstring& path) {
+  const std::optional<std::wstring> normal_path = NormalizePath(path);
+  if (!normal_path || IsRootPath(*normal_path) || !IsExistingFolder(path) || IsFolderLinkPath(path))
+    return;
+  auto entry = MakeEntry(EntryKind::kFolder);
+  entry->SetPath(path);
+  AddEntry(std::move(entry));
+}
+
+}  // namespace zjunksweep
