@@ -12,6 +12,7 @@
 #include "core/platform/modules.h"
 #include "core/text/strings.h"
 #include "support/fixture.h"
+#include "support/sealing.h"
 
 namespace zjunksweep {
 namespace {
@@ -48,6 +49,10 @@ std::wstring MakeFile(const std::wstring& path, std::string_view bytes) {
 
 std::wstring MakeContainer(const std::wstring& path, std::string_view text) {
   return MakeFile(path, EncodeContainer(TqDatLibEncodeParam3(1, 0, text).GetEncodeParam()));
+}
+
+std::wstring MakeSealedFile(const std::wstring& path, std::string_view payload) {
+  return MakeFile(path, SealBytes(payload));
 }
 
 // Wine cannot make links, so this asks the Linux kernel underneath it.

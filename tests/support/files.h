@@ -18,6 +18,8 @@ std::wstring MakeFolder(const std::wstring& path);
 std::wstring MakeFile(const std::wstring& path, std::string_view bytes = "x");
 // A rule-data container with this text.
 std::wstring MakeContainer(const std::wstring& path, std::string_view text);
+// A sealed data file with this payload.
+std::wstring MakeSealedFile(const std::wstring& path, std::string_view payload);
 // What Wine shows as a folder with the reparse-point attribute.
 std::wstring MakeFolderLink(const std::wstring& path, const std::wstring& target);
 
