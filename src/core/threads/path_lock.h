@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string_view>
+
+#include "core/platform/unique_resource.h"
+#include "core/threads/event.h"
+
+namespace zjunksweep {
+
+// The turn of one thread, among all of the session's processes, at a scratch file with a fixed
+// name. Where the system gives no such lock, the thread has its turn at once.
+class [[nodiscard]] ScopedPathLock {
+ public:
+  // Waits for so long, or until `give_up` is signalled.
+  ScopedPathLock(std::wstring_view path, DWORD milliseconds, const ZEvent* give_up = nullptr);
+  ScopedPathLock(const ScopedPathLock&) = delete;
+  ScopedPathLock& operator=(const ScopedPathLock&) = delete;
+  ~ScopedPathLock();
+
+  // False when the wait ended while it was someone else's turn.
+  explicit operator bool() const { return has_turn_; }
+
+ private:
+  UniqueHandle mutex_;
+  bool has_turn_ = true;
+};
+
+}  // namespace zjunksweep
