@@ -7,12 +7,21 @@
 namespace zjunksweep {
 namespace {
 
-bool WriteNewFile(const std::wstring& path, std::string_view bytes) {
-  const UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+// The file, still open, when all the bytes are in it.
+UniqueHandle WriteNewFile(const std::wstring& path, std::string_view bytes) {
+  UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
   DWORD written = 0;
-  return file && WriteFile(file.get(), bytes.data(), bytes.size(), &written, nullptr) &&
-         written == bytes.size() && FlushFileBuffers(file.get());
+  if (!file || !WriteFile(file.get(), bytes.data(), bytes.size(), &written, nullptr) ||
+      written != bytes.size()) {
+    return {};
+  }
+  return file;
+}
+
+bool WriteDurableFile(const std::wstring& path, std::string_view bytes) {
+  const UniqueHandle file = WriteNewFile(path, bytes);
+  return file && FlushFileBuffers(file.get());
 }
 
 }  // namespace
@@ -37,12 +46,18 @@ std::optional<std::string> ReadWholeFile(const std::wstring& path, DWORD share_m
 bool ReplaceFileContents(const std::wstring& path, std::string_view bytes) {
   // Of two writers at once, each replaces the file with a whole one of its own.
   const std::wstring temporary = path + L'.' + std::to_wstring(GetCurrentThreadId()) + L".tmp";
-  if (WriteNewFile(temporary, bytes) &&
+  if (WriteDurableFile(temporary, bytes) &&
       MoveFileExW(temporary.c_str(), path.c_str(),
                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     return true;
   }
   DeleteFileW(temporary.c_str());
+  return false;
+}
+
+bool WriteScratchFile(const std::wstring& path, std::string_view bytes) {
+  if (WriteNewFile(path, bytes)) return true;
+  DeleteFileW(path.c_str());
   return false;
 }
 

@@ -23,6 +23,9 @@ std::optional<std::string> ReadWholeFile(const std::wstring& path,
 // Writes beside `path` and then replaces it, so a failed write leaves the old file whole.
 bool ReplaceFileContents(const std::wstring& path, std::string_view bytes);
 
+// For a file that need not outlast the process. One that could not be written whole is removed.
+bool WriteScratchFile(const std::wstring& path, std::string_view bytes);
+
 // Creates an empty file, and the folders above it. Fails when the file exists.
 HRESULT CreateFileWithFolders(const std::wstring& path);
 

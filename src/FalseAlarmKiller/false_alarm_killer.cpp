@@ -1,0 +1,138 @@
+#include "FalseAlarmKiller/false_alarm_killer.h"
+
+#include <algorithm>
+
+#include "FalseAlarmKiller/counted_section.h"
+#include "FalseAlarmKiller/reg_filter.h"
+#include "core/files/file_io.h"
+#include "core/files/path_text.h"
+#include "core/formats/sealed_file.h"
+#include "core/log/log.h"
+#include "core/platform/modules.h"
+#include "core/platform/scope_exit.h"
+#include "core/text/letter_case.h"
+#include "core/text/numbers.h"
+#include "core/text/strings.h"
+#include "core/threads/path_lock.h"
+
+namespace zjunksweep {
+namespace {
+
+// Far longer than any load takes; only a process that hangs keeps its turn so long.
+constexpr DWORD kLongestWaitMilliseconds = 10'000;
+
+bool _DeCryptFile(const std::wstring& sealed_path, const std::wstring& plain_path) {
+  const auto payload = ReadSealedDataFile(sealed_path);
+  return payload && WriteScratchFile(plain_path, *payload);
+}
+
+uint32_t ParseId(std::wstring_view text) { return static_cast<uint32_t>(ParseInt32(text)); }
+
+std::vector<uint32_t> ReadIds(const std::wstring& path, const wchar_t* section_name) {
+  const CountedSection section = ReadCountedSection(path, section_name);
+  std::vector<uint32_t> ids;
+  for (const std::wstring& value : section.values) ids.push_back(ParseId(value));
+  // A missing key is an empty text, which is the number 0.
+  if (section.values.size() < section.count) ids.push_back(0);
+  return ids;
+}
+
+auto ReadIdPairs(const std::wstring& path, const wchar_t* section_name) {
+  std::vector<std::pair<uint32_t, uint32_t>> pairs;
+  for (const std::wstring& value : ReadCountedSection(path, section_name).values) {
+    if (const auto halves = SplitAtFirst(value, L','))
+      pairs.emplace_back(ParseId(halves->before), ParseId(halves->after));
+  }
+  return pairs;
+}
+
+template <typename Value>
+bool IsListed(const std::vector<Value>& list, const Value& value) {
+  return std::ranges::find(list, value) != list.end();
+}
+
+}  // namespace
+
+void ZJunkSweepFalseAlarmKiller::Start() {
+  if (InitFilterFilePath()) downloader_.StartDownload(ZJS_FILTER_ADDRESS, path_);
+}
+
+void ZJunkSweepFalseAlarmKiller::Stop() {
+  downloader_.Stop();
+  ids_ = {};
+  loaded_ = false;
+}
+
+bool ZJunkSweepFalseAlarmKiller::InitFilterFilePath() {
+  const std::wstring folder = GetModuleFolder(ThisModule());
+  if (folder.empty()) return false;
+  path_ = AppendPathName(folder, L"data\\zclearak.dat");
+  return true;
+}
+
+void ZJunkSweepFalseAlarmKiller::EnsureLoaded() {
+  if (!loaded_) Reload();
+}
+
+void ZJunkSweepFalseAlarmKiller::Reload() {
+  _LoadFilter();
+  loaded_ = true;
+}
+
+void ZJunkSweepFalseAlarmKiller::_LoadFilter() {
+  const std::wstring plain_path = path_ + L".d";
+  // Another filter that deleted the copy under us would leave us with half of the lists.
+  const ScopedPathLock turn(plain_path, kLongestWaitMilliseconds);
+  if (!_DeCryptFile(path_, plain_path)) {
+    ZLOG(kWarning) << L"ZJunkSweepFalseAlarmKiller::_LoadFilter->_DeCryptFile fail";
+    return;
+  }
+  const ScopeExit remove_copy([&] { DeleteFileW(plain_path.c_str()); });
+  ParseFilterFile(plain_path);
+}
+
+void ZJunkSweepFalseAlarmKiller::ParseFilterFile(const std::wstring& plain_path) {
+  ids_ = {
+      .softs = ReadIds(plain_path, L"softs"),
+      .rule_targets = ReadIdPairs(plain_path, L"rules"),
+      .full_scan_types = ReadIds(plain_path, L"fullscan_types"),
+      .full_scan_sub_ids = ReadIdPairs(plain_path, L"fullscan_subids"),
+      .residual_softs = ReadIds(plain_path, L"softuninstall_residual"),
+  };
+  reg_filter_ = LoadRegFilter(plain_path);
+}
+
+std::vector<uint32_t> ZJunkSweepFalseAlarmKiller::GetRuleTargets(uint32_t item_id) {
+  EnsureLoaded();
+  std::vector<uint32_t> sub_ids;
+  for (const auto& [id, sub_id] : ids_.rule_targets) {
+    if (id == item_id) sub_ids.push_back(sub_id);
+  }
+  return sub_ids;
+}
+
+bool ZJunkSweepFalseAlarmKiller::IsResidualFiltered(uint32_t soft_id) {
+  EnsureLoaded();
+  return IsListed(ids_.residual_softs, soft_id);
+}
+
+bool ZJunkSweepFalseAlarmKiller::IsSoftFiltered(uint32_t item_id) const {
+  return IsListed(ids_.softs, item_id);
+}
+
+bool ZJunkSweepFalseAlarmKiller::IsFullScanType(uint32_t type) const {
+  return IsListed(ids_.full_scan_types, type);
+}
+
+bool ZJunkSweepFalseAlarmKiller::IsFullScanSubId(uint32_t type, uint32_t sub_id) const {
+  return IsListed(ids_.full_scan_sub_ids, {type, sub_id});
+}
+
+bool ZJunkSweepFalseAlarmKiller::IsRegPathFiltered(std::wstring_view path) const {
+  const std::wstring lower_path = ToLowerCopy(path);
+  return std::ranges::any_of(reg_filter_, [&](const std::wstring& part) {
+    return lower_path.find(part) != std::wstring::npos;
+  });
+}
+
+}  // namespace zjunksweep

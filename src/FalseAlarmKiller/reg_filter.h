@@ -1,0 +1,12 @@
+// The registry places that are never reported.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zjunksweep {
+
+// The built-in places and those of the filter's INI text, as paths in lower case. None is empty.
+std::vector<std::wstring> LoadRegFilter(const std::wstring& plain_path);
+
+}  // namespace zjunksweep
