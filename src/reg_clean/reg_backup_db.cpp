@@ -94,7 +94,7 @@ bool RegBackupDb::BackupItem(const RegBackupRows& rows) {
   const auto id = !run_->id.empty() && tables.IsListed(run_->id)
                       ? run_->id
                       : FindFreeRunId(tables, run_->opened);
-  if (!id || !tables.AddRows(*id, rows) || !tables.UpdateHead(*id, 1, NowText()) ||
+  if (!id || !tables.UpdateHead(*id, 1, NowText()) || !tables.AddRows(*id, rows) ||
       !transaction.Commit()) {
     return false;
   }

@@ -141,8 +141,8 @@ bool RegBackupTables::AddRows(const std::wstring& run_id, const RegBackupRows& r
 
 bool RegBackupTables::DeleteLastRows(const std::wstring& run_id, size_t count) const {
   return PrepareFor(run_id,
-                    "DELETE FROM datainfo WHERE rowid IN "
-                    "(SELECT rowid FROM datainfo WHERE resid = ? ORDER BY rowid DESC LIMIT ?)")
+                    "DELETE FROM datainfo WHERE resid = ? AND "
+                    "rowid BETWEEN last_insert_rowid() - ? + 1 AND last_insert_rowid()")
       .Bind(count)
       .Run();
 }

@@ -41,6 +41,7 @@ class RegBackupTables {
                   const std::wstring& time_text) const;
 
   bool AddRows(const std::wstring& run_id, const RegBackupRows& rows) const;
+  // Those of an `AddRows` that was the last to add anything through this connection.
   bool DeleteLastRows(const std::wstring& run_id, size_t count) const;
   // Visits every sound row in the order of adding. False when one is not sound or `visit` says so.
   bool ForEachRow(const std::wstring& run_id, bool (*visit)(const RegBackupRow& row)) const;

@@ -2,13 +2,34 @@
 
 #include <sddl.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "core/files/path_text.h"
 #include "core/registry/key_removal.h"
+#include "core/text/strings.h"
 #include "support/fixture.h"
 
 namespace zjunksweep {
+namespace {
+
+void AddLines(HKEY root, const std::wstring& path, RegView view, std::vector<std::wstring>& lines) {
+  const RegKey key = RegKey::Open(root, path, KEY_READ, view);
+  if (key.error() == ERROR_FILE_NOT_FOUND) return;
+  lines.push_back(key ? path : path + L" (unreadable)");
+  key.EnumValues([&](const std::wstring& name, const RegValue& value) {
+    std::wstring line = Concat(path, L" [", name, L"] ", std::to_wstring(value.type), L":");
+    for (const unsigned char byte : value.data) line += L' ' + std::to_wstring(byte);
+    lines.push_back(line);
+    return true;
+  });
+  key.EnumSubKeys([&](const std::wstring& name) {
+    AddLines(root, AppendPathName(path, name), view, lines);
+    return true;
+  });
+}
+
+}  // namespace
 
 RegValue TextValue(std::wstring_view text, DWORD type) {
   const std::wstring terminated = std::wstring(text) + L'\0';
@@ -18,6 +39,13 @@ RegValue TextValue(std::wstring_view text, DWORD type) {
 
 RegValue DwordValue(uint32_t number) {
   return {REG_DWORD, std::string(reinterpret_cast<const char*>(&number), sizeof number)};
+}
+
+std::vector<std::wstring> DumpKeyTree(HKEY root, const std::wstring& path, RegView view) {
+  std::vector<std::wstring> lines;
+  AddLines(root, path, view, lines);
+  std::ranges::sort(lines);
+  return lines;
 }
 
 TestKey::TestKey(HKEY root, std::wstring path, RegView view)

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/registry/reg_key.h"
 
@@ -11,6 +12,10 @@ namespace zjunksweep {
 
 RegValue TextValue(std::wstring_view text, DWORD type = REG_SZ);
 RegValue DwordValue(uint32_t number);
+
+// Every key and value of a tree, with its type and its bytes, as sorted lines. Empty when the key
+// is missing.
+std::vector<std::wstring> DumpKeyTree(HKEY root, const std::wstring& path, RegView view);
 
 // A key that is the test's own: made empty, and removed with all below it at the end.
 class TestKey {
@@ -26,6 +31,7 @@ class TestKey {
   void Set(std::wstring_view subkey, const std::wstring& name, const RegValue& value) const;
   std::optional<RegValue> Get(std::wstring_view subkey, const std::wstring& name) const;
   bool Exists(std::wstring_view subkey = {}) const;
+  std::vector<std::wstring> Dump() const { return DumpKeyTree(root_, path_, view_); }
   // Puts an entry that denies everyone these rights in front of one that allows all.
   void Deny(std::wstring_view subkey, REGSAM rights) const;
 

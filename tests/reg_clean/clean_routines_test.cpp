@@ -1,0 +1,63 @@
+#include "reg_clean/clean_routines.h"
+
+#include "reg_clean/clean_failures.h"
+#include "support/import_hook.h"
+#include "support/library.h"
+#include "support/stock.h"
+#include "support/test.h"
+
+namespace zjunksweep {
+namespace {
+
+constexpr wchar_t kTable[] = L"ravo_clear_reg_failure";
+const RegScanLocation kPlace{L"Scanner", RegCategory::kFonts, HKEY_CURRENT_USER,
+                             L"Software\\JunkSweepTest\\"};
+
+LSTATUS WINAPI RefuseToDeleteKey(HKEY, const wchar_t*) { return ERROR_ACCESS_DENIED; }
+
+TEST_CASE("failed cleans are logged, and reported once and in order") {
+  InstallFromStock(L"zinfoc.dll");
+  TurnOnDetailReports();
+  const TestKey key(kPlace.root, kPlace.key_path);
+  CHECK(CleanValue(kPlace.SubKey(L"missing").Value(L"v")) == ERROR_SUCCESS);
+  CHECK(CleanKey(kPlace.SubKey(L"missing")) == ERROR_SUCCESS);
+  CHECK(ReadLog().empty());
+
+  key.Set({}, L"v", TextValue(L"held"));
+  key.Deny({}, KEY_SET_VALUE);
+  CHECK(CleanValue(kPlace.Value(L"v")) == ERROR_ACCESS_DENIED);
+  {
+    const ImportHook hook(nullptr, "SHDeleteKeyW", RefuseToDeleteKey);
+    CHECK(CleanKey(kPlace.Value(L"v")) == ERROR_ACCESS_DENIED);
+  }
+  const std::wstring error = FormatRegCleanError(ERROR_ACCESS_DENIED);
+  CHECK(error.starts_with(L"{ errcode: 5, description: Access"));
+  CHECK(error.ends_with(L"\r\n }"));
+  CHECK(
+      WasLogged(L"CRegistryData::CleanValue->Clean fail, ScannerName: Scanner, regkey: "
+                L"HKCU\\Software\\JunkSweepTest\\v, apierror: RegDeleteValueW->{ errcode: 5, "));
+  CHECK(
+      WasLogged(L"CRegistryData::CleanKey->Clean fail, ScannerName: Scanner, regkey: "
+                L"HKCU\\Software\\JunkSweepTest\\, apierror: SHDeleteKeyW->{ errcode: 5, "));
+
+  GetRegCleanFailureList().SendRegCleanFailureReports();
+  GetRegCleanFailureList().SendRegCleanFailureReports();
+  const Texts reports = SentReports(kTable);
+  REQUIRE(reports.size() == 2);
+  const std::wstring start =
+      L"table=ravo_clear_reg_failure reg=1 name=无效的字体 regkey=HKCU\\Software\\JunkSweepTest\\";
+  CHECK(reports[0].starts_with(start + L"v regvalue=held apierror=RegDeleteValueW->{ errcode: 5"));
+  CHECK(reports[1].starts_with(start + L" regvalue= apierror=SHDeleteKeyW->{ errcode: 5"));
+}
+
+TEST_CASE("a missing value is a failure, which only the detailed reports tell") {
+  InstallFromStock(L"zinfoc.dll");
+  const TestKey key(kPlace.root, kPlace.key_path);
+  CHECK(CleanValue(kPlace.Value(L"missing")) == ERROR_FILE_NOT_FOUND);
+  GetRegCleanFailureList().SendRegCleanFailureReports();
+  CHECK(SentReports(kTable).empty());
+}
+
+}  // namespace
+
+}  // namespace zjunksweep

@@ -1,0 +1,151 @@
+#include "core/platform/scope_exit.h"
+#include "core/registry/key_removal.h"
+#include "core/text/strings.h"
+#include "reg_clean/backup_fixture.h"
+#include "support/import_hook.h"
+
+namespace zjunksweep {
+namespace {
+
+void FillWithOddities(const TestKey& key) {
+  key.Set(L"tree", L"", TextValue(L"unnamed"));
+  key.Set(L"tree", L"it's \"文件\" \\ \U0001F600", TextValue(L"%x%", REG_EXPAND_SZ));
+  key.Set(L"tree", std::wstring(16'000, L'n'), DwordValue(7));
+  key.Set(L"tree\\only empty data", L"v", {REG_SZ, ""});
+  key.Set(L"tree\\o'k\\键", L"unterminated", {REG_SZ, std::string("a\0b\0", 4)});
+  key.Set(L"tree\\o'k\\键", L"odd", {0xFFFF0012, std::string("\0\xFF\0", 3)});
+  key.Set(L"tree\\o'k", L"large", {REG_BINARY, std::string(100'000, '\xFE')});
+  key.Create(L"tree\\" + std::wstring(255, L'k') + L"\\empty");
+}
+
+TEST_CASE_FIXTURE(BackupFixture,
+                  "a tree comes back value for value, under every root and in every view") {
+  const struct {
+    HKEY root;
+    const wchar_t* path;
+  } kPlaces[] = {{HKEY_CURRENT_USER, L"Software\\JunkSweepTest2\\"},
+                 {HKEY_LOCAL_MACHINE, L"Software\\JunkSweepTest\\"},
+                 {HKEY_LOCAL_MACHINE, L"Software\\Classes\\JunkSweepTest\\"},
+                 {HKEY_LOCAL_MACHINE, L"Software\\Classes\\Interface\\JunkSweepTest\\"},
+                 {HKEY_LOCAL_MACHINE, L"System\\CurrentControlSet\\JunkSweepTest\\"},
+                 {HKEY_CLASSES_ROOT, L"JunkSweepTest\\"},
+                 {HKEY_CLASSES_ROOT, L"CLSID\\JunkSweepTest\\"}};
+  for (const auto& [root, path] : kPlaces) {
+    for (const RegView view :
+         {RegView::kDefault, RegView::k64Bit, RegView::k32Bit, RegView::kEither}) {
+      const std::wstring name = Concat(path, L" in view ", std::to_wstring(static_cast<int>(view)));
+      CAPTURE(name);
+      const TestKey own(root, path, view);
+      FillWithOddities(own);
+      const Texts before = own.Dump();
+      const RegScanLocation item{.root = root, .key_path = own.Path(L"tree\\"), .view = view};
+
+      REQUIRE(backup.Open());
+      CHECK(backup.CleanItem(item, CleanKey) == kRemoved);
+      backup.Close();
+      CHECK_FALSE(own.Exists(L"tree"));
+      CHECK(restorer->RestoreNewest() == S_OK);
+      CHECK((own.Dump() == before));
+    }
+  }
+}
+
+TEST_CASE_FIXTURE(BackupFixture, "the routine tells a key from its unnamed value") {
+  key.Set(L"a", L"", TextValue(L"unnamed"));
+  key.Set(L"a", L"other", DwordValue(1));
+  key.Set(L"b", L"named", DwordValue(2));
+  key.Set(L"b", L"other", DwordValue(3));
+  REQUIRE(backup.Open());
+  CHECK(backup.CleanItem(place.SubKey(L"a"), CleanValue) == kRemoved);
+  CHECK(backup.CleanItem(place.SubKey(L"b").Value(L"named"), CleanKey) == kRemoved);
+  key.Set(L"a", L"other", DwordValue(4));
+
+  CHECK(restorer->RestoreNewest() == S_OK);
+  CHECK(key.Get(L"a", L"") == TextValue(L"unnamed"));
+  CHECK(key.Get(L"a", L"other") == DwordValue(4));
+  CHECK(key.Get(L"b", L"other") == DwordValue(3));
+}
+
+// Wine does not lay the user's classes over the machine's, so the routine does what Windows would.
+LSTATUS CleanBothClasses(const RegScanLocation& location) {
+  DeleteRegKeyTree(HKEY_CURRENT_USER, L"Software\\Classes\\" + location.key_path, location.view);
+  return CleanKey(location);
+}
+
+TEST_CASE_FIXTURE(BackupFixture,
+                  "the user's and the machine's classes each come back to their own place") {
+  const TestKey user(HKEY_CURRENT_USER, L"Software\\Classes\\JunkSweepTest");
+  const TestKey machine(HKEY_LOCAL_MACHINE, L"Software\\Classes\\JunkSweepTest");
+  user.Set({}, L"", TextValue(L"the user's"));
+  user.Create(L"private");
+  machine.Set({}, L"", TextValue(L"the machine's"));
+  const Texts user_before = user.Dump();
+  const Texts machine_before = machine.Dump();
+
+  REQUIRE(backup.Open());
+  CHECK(backup.CleanItem({.root = HKEY_CLASSES_ROOT, .key_path = L"JunkSweepTest\\"},
+                         CleanBothClasses) == kRemoved);
+  CHECK_FALSE(machine.Exists());
+  CHECK(restorer->RestoreNewest() == S_OK);
+  CHECK(user.Dump() == user_before);
+  CHECK(machine.Dump() == machine_before);
+}
+
+LSTATUS WINAPI RefuseNewAccessList(HKEY, SECURITY_INFORMATION, PSECURITY_DESCRIPTOR) {
+  return ERROR_ACCESS_DENIED;
+}
+
+LSTATUS MustNotBeCalled(const RegScanLocation&) {
+  FAIL_CHECK("the item would have been removed");
+  return ERROR_SUCCESS;
+}
+
+TEST_CASE_FIXTURE(BackupFixture, "a tree that denies reading is taken over, or else stays") {
+  key.Set(L"tree\\a", L"v", DwordValue(1));
+  key.Set(L"tree\\b\\c", L"v", DwordValue(2));
+  const Texts before = key.Dump();
+  key.Deny(L"tree\\b", KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS);
+  {
+    const ImportHook hook(nullptr, "RegSetKeySecurity", RefuseNewAccessList);
+    REQUIRE(backup.Open());
+    CHECK(backup.CleanItem(place.SubKey(L"tree"), MustNotBeCalled) == kItemFailed);
+  }
+  CHECK(backup.CleanItem(place.SubKey(L"tree"), CleanKey) == kRemoved);
+  CHECK(Query("SELECT count(*) FROM datainfo") == Texts{L"2"});
+  CHECK(restorer->RestoreNewest() == S_OK);
+  CHECK(key.Dump() == before);
+}
+
+TEST_CASE_FIXTURE(BackupFixture, "what could not be brought back exactly stays") {
+  const std::wstring half_a_pair(1, 0xD800);
+  key.Set(L"value name", half_a_pair, DwordValue(1));
+  key.Create(L"key name\\" + half_a_pair);
+  std::wstring deep = L"deep";
+  while (deep.size() < 100) key.Create(deep += L"\\d");
+  key.Set(L"unreadable", L"v", DwordValue(1));
+  key.Deny(L"unreadable", KEY_QUERY_VALUE);
+
+  key.Create(L"link");
+  RegValue target = TextValue(L"\\Registry\\Machine\\System\\JunkSweepTest", REG_LINK);
+  target.data.resize(target.data.size() - sizeof(wchar_t));
+  const TestKey behind_link(HKEY_LOCAL_MACHINE, L"System\\JunkSweepTest");
+  const RegKey link = RegKey::Create(place.root, key.Path(L"link\\l"), KEY_ALL_ACCESS,
+                                     RegView::kDefault, REG_OPTION_CREATE_LINK);
+  const ScopeExit remove_link([&] { RegDeleteKeyW(link.get(), L""); });
+  REQUIRE(link.Write(L"SymbolicLinkValue", target) == ERROR_SUCCESS);
+
+  REQUIRE(backup.Open());
+  for (const std::wstring name : {L"value name", L"key name", L"deep", L"link", L"link\\l"}) {
+    CAPTURE(name);
+    CHECK(backup.CleanItem(place.SubKey(name), MustNotBeCalled) == kItemFailed);
+  }
+  CHECK(backup.CleanItem({.root = place.root, .key_path = L"\\"}, MustNotBeCalled) == kItemFailed);
+  CHECK(backup.CleanItem(place.SubKey(L"value name").Value(half_a_pair), CleanValue) ==
+        kItemFailed);
+  CHECK(backup.CleanItem(place.SubKey(L"unreadable").Value(L"v"), CleanValue) == kItemFailed);
+  CHECK(Summary().total_count == 0);
+}
+
+}  // namespace
+
+}  // namespace zjunksweep
