@@ -79,18 +79,6 @@ double MedianSeconds(int runs, const Work& work, const Work& prepare) {
   return times[times.size() / 2];
 }
 
-size_t HeapBytesInUse() {
-  std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr));
-  GetProcessHeaps(heaps.size(), heaps.data());
-  size_t bytes = 0;
-  for (const HANDLE heap : heaps) {
-    for (PROCESS_HEAP_ENTRY block{}; HeapWalk(heap, &block);) {
-      if ((block.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0) bytes += block.cbData + block.cbOverhead;
-    }
-  }
-  return bytes;
-}
-
 void ReportRatio(std::string_view what, double seconds, std::string_view floor,
                  double floor_seconds, double target) {
   const double ratio = seconds / floor_seconds;

@@ -2,9 +2,10 @@
 // does, and prints rows of one table. A time is only ever compared with another of the same run.
 #pragma once
 
-#include <cstddef>
 #include <functional>
 #include <string_view>
+
+#include "support/process_usage.h"
 
 namespace zjunksweep {
 
@@ -18,9 +19,6 @@ using Work = std::function<void()>;
 double Seconds(const Work& work);
 // `prepare` runs before each run and is not timed.
 double MedianSeconds(int runs, const Work& work, const Work& prepare = {});
-
-// What this process holds in all its heaps, the DLL's allocations included.
-size_t HeapBytesInUse();
 
 inline constexpr double kNoTarget = 0;
 // Ten times the input may take this many times as long.

@@ -1,0 +1,13 @@
+// What this process holds, the DLL's share included.
+#pragma once
+
+#include <cstddef>
+
+namespace zjunksweep {
+
+size_t HeapBytesInUse();
+size_t CountHandles();
+size_t CountThreads();
+size_t CountFreeThreadLocalSlots();
+
+}  // namespace zjunksweep
