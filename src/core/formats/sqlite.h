@@ -47,7 +47,8 @@ class SqliteStatement {
 
 class SqliteDatabase {
  public:
-  enum class Mode { kReadOnly, kReadWrite, kCreate };
+  // With `kReadOnlyUri` the path is a "file:" name in SQLite's own syntax.
+  enum class Mode { kReadOnly, kReadOnlyUri, kReadWrite, kCreate };
 
   // A damaged file opens, and fails its first statement.
   SqliteDatabase(const std::wstring& path, Mode mode);
