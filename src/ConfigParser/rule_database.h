@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -13,12 +14,10 @@ namespace zjunksweep {
 
 // A value in another program's own configuration, which paths use as %name%.
 struct ZTrashMappingItem {
-  enum class Kind { kNone, kIni, kXml, kReg, kDb, kJson };
+  enum class Kind { kIni, kXml, kReg, kDb, kJson };
 
-  Kind kind = Kind::kNone;
+  Kind kind = Kind::kIni;
   std::wstring name;
-  // Empty until it is resolved; ";" stands between several paths.
-  std::wstring value;
   // How many elements are cut from the end of each path that is found.
   int32_t remove_file_spec = 0;
   // The mapping is dropped when a mapping of one of these names has the same value.
@@ -55,6 +54,8 @@ struct ZTrashInstallItem {
 
 // A rule as the database has it.
 struct ZTrashDirRule : ZJunkSweepRuleItem {
+  ZTrashDirRule() { recursion = false; }
+
   // The special folders that a mapping may make the rule's path.
   std::vector<std::wstring> acceptenv;
 };
@@ -63,8 +64,8 @@ struct ZTrashDirRule : ZJunkSweepRuleItem {
 struct ZTrashOsBlock {
   std::vector<ZTrashMappingItem> mappings;
   std::vector<ZTrashDirRule> rules;
-  // The mappings are resolved, and the rules name places on this machine.
-  bool expanded = false;
+  // What the rules come to on this machine, once a scan has asked.
+  std::optional<std::vector<ZJunkSweepRuleItem>> expanded_rules;
 };
 
 struct ZTrashSoftDetectInfo {

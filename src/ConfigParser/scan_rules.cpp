@@ -32,4 +32,14 @@ bool ZJunkSweepRuleItem::IsSame(const ZJunkSweepRuleItem& other) const {
          IsSameList(filtration2, other.filtration2);
 }
 
+size_t ZJunkSweepRuleItem::Hash() const {
+  constexpr size_t kFactor = 31;
+  size_t hash = sub_id * kFactor + level;
+  const auto add = [&](std::wstring_view text) { hash = hash * kFactor + HashNoCase()(text); };
+  for (const std::wstring* text : {&path, &name_regular, &current_ver, &uuid}) add(*text);
+  std::ranges::for_each(wildcard, add);
+  std::ranges::for_each(filtration, add);
+  return hash;
+}
+
 }  // namespace zjunksweep

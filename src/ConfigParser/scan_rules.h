@@ -1,6 +1,7 @@
 // What the scan of one item is given.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,6 +24,8 @@ struct ZJunkSweepRuleItem {
   bool is_script() const { return !uuid.empty(); }
   // Paths, name patterns and the entries of lists are compared without regard to case.
   bool IsSame(const ZJunkSweepRuleItem& other) const;
+  // Equal for rules that are the same.
+  size_t Hash() const;
 
   uint32_t sub_id = 0;
   uint32_t level = 0;

@@ -1,0 +1,175 @@
+#include "ConfigParser/mapping_resolution.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ConfigParser/foreign_database.h"
+#include "ConfigParser/registry_mapping.h"
+#include "ConfigParser/token_walk.h"
+#include "core/files/file_io.h"
+#include "core/files/ini_file.h"
+#include "core/files/path_text.h"
+#include "core/formats/json.h"
+#include "core/formats/xml.h"
+#include "core/platform/environment.h"
+#include "core/text/encoding.h"
+#include "core/text/letter_case.h"
+#include "core/text/strings.h"
+
+namespace zjunksweep {
+namespace {
+
+using Kind = ZTrashMappingItem::Kind;
+
+// Room for a thousand paths. A longer value is taken as damaged.
+constexpr size_t kLongestValue = 1 << 17;
+
+// What a mapping makes of one text that it has found.
+std::wstring ToValue(const ZTrashMappingItem& mapping, std::wstring_view text) {
+  // The system would stop at a zero, and never see what a rule puts behind the value.
+  std::wstring value(text.size() <= kLongestValue ? TrimAtNul(text) : L"");
+  for (int32_t cuts = 0; cuts < mapping.remove_file_spec; ++cuts) {
+    std::wstring parent = GetParentFolder(value);
+    if (parent == value) break;
+    value = std::move(parent);
+  }
+  return value;
+}
+
+// Every text in square brackets counts, wherever it stands.
+std::vector<std::wstring> ListIniSections(const std::wstring& file) {
+  // The system reads the whole file again for each section that it is asked about.
+  constexpr size_t kMostBytesReread = 1 << 28;
+  const std::wstring text = AnsiToWide(ReadWholeFile(file).value_or(""), CP_THREAD_ACP);
+  std::vector<std::wstring> sections;
+  for (std::wstring_view rest = text; sections.size() * text.size() < kMostBytesReread;) {
+    const auto at_open = SplitAtFirst(rest, L'[');
+    const auto at_close = at_open ? SplitAtFirst(at_open->after, L']') : std::nullopt;
+    if (!at_close) break;
+    sections.emplace_back(at_close->before);
+    rest = at_close->after;
+  }
+  return sections;
+}
+
+std::wstring ResolveIniMapping(const ZTrashMappingItem& mapping, const std::wstring& file) {
+  std::wstring value;
+  for (const std::wstring& section :
+       mapping.app_name == L"*" ? ListIniSections(file) : std::vector{mapping.app_name}) {
+    const std::wstring text = ReadIniText(file, section.c_str(), mapping.key_name.c_str());
+    if (!text.empty()) value += ToValue(mapping, text) + L';';
+    if (value.size() > kLongestValue) return {};
+  }
+  return std::wstring(TrimRight(value, L";"));
+}
+
+const TiXmlElement* FindChildNoCase(const TiXmlNode* parent, std::wstring_view name) {
+  for (const TiXmlElement& child : ChildElements(parent)) {
+    if (EqualsNoCase(Utf8ToWide(child.ValueStr()), name)) return &child;
+  }
+  return nullptr;
+}
+
+std::wstring ResolveXmlMapping(const ZTrashMappingItem& mapping, const std::wstring& file) {
+  const std::vector<std::wstring> names = SplitTextAtChar(mapping.structure, L'\\');
+  TiXmlDocument document;
+  // The root itself never gives the value.
+  if (names.size() < 2 || !LoadXmlFile(file, document)) return {};
+  const TiXmlElement* element = FindChildNoCase(&document, names.front());
+  if (element != document.RootElement()) return {};
+  for (const auto& name : std::span(names).subspan(1)) element = FindChildNoCase(element, name);
+  if (element == nullptr) return {};
+  return ToValue(mapping, mapping.is_attr
+                              ? AttributeText(*element, WideToUtf8String(mapping.attribute_name))
+                              : ElementText(*element));
+}
+
+// A name outside ASCII is found in UTF-8 and in the ANSI code page.
+const Json::Value* FindMember(const Json::Value* object, std::wstring_view name) {
+  if (object == nullptr || !object->isObject()) return nullptr;
+  for (const std::string& key : {WideToUtf8String(name), WideToAnsi(name, CP_ACP)}) {
+    if (const Json::Value* member = object->find(key.data(), key.data() + key.size()))
+      return member;
+  }
+  return nullptr;
+}
+
+std::wstring ResolveJsonMapping(const ZTrashMappingItem& mapping, const std::wstring& file) {
+  const auto root = ParseJson(ReadWholeFile(file, FILE_SHARE_READ | FILE_SHARE_WRITE).value_or(""));
+  if (!root || mapping.structure.empty()) return {};
+  const Json::Value* value = &*root;
+  for (const auto& name : SplitTextAtChar(mapping.structure, L'\\'))
+    value = FindMember(value, name);
+  if (value == nullptr || !value->isString()) return {};
+  return ToValue(mapping, Utf8ToWide(value->asString()));
+}
+
+std::wstring ResolveDbMapping(const ZTrashMappingItem& mapping, const std::wstring& file) {
+  // The rule database doubles the percent signs of a query.
+  const std::string query = WideToUtf8String(ReplaceAll(mapping.sql_text, L"%%", L"%"));
+  return query.empty() ? L"" : ToValue(mapping, QueryForeignDatabase(file, query));
+}
+
+std::wstring ResolveRegMapping(const ZTrashMappingItem& mapping) {
+  std::wstring text = ReadRegistryMapping(mapping.key_path, mapping.val_name);
+  // The closing quote of a command line goes when the program's name is cut off.
+  if (text.size() > 1 && text.front() == L'"') text.erase(0, 1);
+  return ToValue(mapping, text);
+}
+
+// Nothing unless the name comes to exactly one absolute path.
+std::optional<std::wstring> ResolveMappingFile(const ZTrashMappingItem& mapping,
+                                               const MappingValues& earlier) {
+  TokenText file{ExpandPathVariable(mapping.file_name)};
+  const bool is_single = TokenWalk(earlier).Expand(file, AllDisk::kPlainName).empty();
+  if (!is_single || !IsAbsolutePath(file.text)) return std::nullopt;
+  return file.text;
+}
+
+std::wstring ResolveMapping(const ZTrashMappingItem& mapping, const MappingValues& earlier) {
+  const auto from_file = [&](auto resolve) {
+    const auto file = ResolveMappingFile(mapping, earlier);
+    return file ? resolve(mapping, *file) : L"";
+  };
+  switch (mapping.kind) {
+    case Kind::kIni: return from_file(ResolveIniMapping);
+    case Kind::kXml: return from_file(ResolveXmlMapping);
+    case Kind::kDb: return from_file(ResolveDbMapping);
+    case Kind::kJson: return from_file(ResolveJsonMapping);
+    case Kind::kReg: break;
+  }
+  return ResolveRegMapping(mapping);
+}
+
+// Of two mappings that name each other and agree, the later one keeps its value.
+void ClearDuplicateValue(std::span<const ZTrashMappingItem> mappings,
+                         std::span<std::wstring> values, size_t index) {
+  for (const std::wstring& name : mappings[index].dupenv) {
+    for (size_t other = 0; other < mappings.size(); ++other) {
+      if (other != index && EqualsNoCase(mappings[other].name, name) &&
+          EqualsNoCase(values[other], values[index])) {
+        return values[index].clear();
+      }
+    }
+  }
+}
+
+}  // namespace
+
+MappingValues ResolveMappings(std::span<const ZTrashMappingItem> mappings) {
+  std::vector<std::wstring> values;
+  MappingValues earlier;
+  for (const ZTrashMappingItem& mapping : mappings) {
+    earlier.Add(mapping.name, values.emplace_back(ResolveMapping(mapping, earlier)));
+  }
+  MappingValues distinct;
+  for (size_t index = 0; index < mappings.size(); ++index) {
+    ClearDuplicateValue(mappings, values, index);
+    distinct.Add(mappings[index].name, values[index]);
+  }
+  return distinct;
+}
+
+}  // namespace zjunksweep

@@ -1,0 +1,49 @@
+// Replacing the %name% tokens in rule paths, current versions, install entries and the file names
+// of mappings.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "ConfigParser/expansion_budget.h"
+#include "ConfigParser/mapping_values.h"
+#include "core/text/strings.h"
+
+namespace zjunksweep {
+
+struct TokenText {
+  std::wstring text;
+  // A mapping stood at its end, so another program has had the last word on what it names.
+  bool ends_with_mapping = false;
+};
+
+// Whether %AllDisk% stands for the fixed drives or is a name like any other.
+enum class AllDisk { kPlainName, kFixedDrives };
+
+// Serves one record of the database and all its copies, which share one budget.
+class TokenWalk {
+ public:
+  explicit TokenWalk(const MappingValues& values) : values_(values) {}
+  // This one lets no mapping end a text at a special folder, other than the accepted ones.
+  TokenWalk(const MappingValues& values, const std::vector<std::wstring>& accepted_folders)
+      : values_(values), accepted_folders_(&accepted_folders) {}
+
+  // Gives each known token of `subject` its first value, and empties a text that is refused. The
+  // further values make copies, which have not been walked and are returned as a stack: the one
+  // that follows `subject` comes last.
+  std::vector<TokenText> Expand(TokenText& subject, AllDisk all_disk);
+
+  bool IsProtected(const TokenText& subject) const;
+
+ private:
+  void Substitute(TokenText& subject, const PercentToken& token,
+                  std::span<const std::wstring> values, bool is_mapping,
+                  std::vector<TokenText>& copies);
+
+  const MappingValues& values_;
+  const std::vector<std::wstring>* accepted_folders_ = nullptr;
+  ExpansionBudget budget_ = ExpansionBudget::ForTokens();
+};
+
+}  // namespace zjunksweep
