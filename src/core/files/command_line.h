@@ -1,0 +1,16 @@
+// Finding the program in a command line.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace zjunksweep {
+
+// By the system's rules for quotes. Nothing for an empty command.
+std::optional<std::wstring> GetFirstArgument(const std::wstring& command);
+
+// The existing file that the command's first drive path names, with or without quotes, arguments,
+// variables and its extension. For a rundll command that is the DLL, if it exists.
+std::optional<std::wstring> GetFilePathFromCommandLine(const std::wstring& command);
+
+}  // namespace zjunksweep
