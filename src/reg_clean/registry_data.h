@@ -19,6 +19,25 @@ class CRegistryData {
 
   // False when the scan was stopped before every scanner of the category had run to its end.
   bool RunScanners(RegCategory category, FoundCallback on_found, StopCheck must_stop);
+
+  // The rest is for the checks of a run. Each report returns whether the walk is to go on.
+  bool MustStop() const { return must_stop_(); }
+  bool ReportFoundItem(RegCleanRecord record);
+  // The same, for the items that count in the scan's statistics.
+  bool ReportFoundItemCounted(RegCleanRecord record);
+  void NoteFileIsPresent(const RegScanLocation& location) const;
+
+ private:
+  struct ByLocation {
+    bool operator()(const RegCleanRecord& a, const RegCleanRecord& b) const {
+      return a.location < b.location;
+    }
+  };
+
+  FoundCallback on_found_;
+  StopCheck must_stop_;
+  // The first record of each place is the one that is handed out, however often it is found.
+  std::set<RegCleanRecord, ByLocation> found_;
 };
 
 }  // namespace zjunksweep

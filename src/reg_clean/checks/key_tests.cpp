@@ -1,0 +1,74 @@
+#include "reg_clean/checks/key_tests.h"
+
+#include <cstdint>
+#include <optional>
+
+#include "core/text/letter_case.h"
+
+namespace zjunksweep {
+namespace {
+
+// A number counts as its decimal text.
+std::optional<std::wstring> GetValueText(const RegValue& value) {
+  if (value.IsText()) return value.Text();
+  if (value.type != REG_DWORD) return std::nullopt;
+  return std::to_wstring(static_cast<int32_t>(value.Number().value_or(0)));
+}
+
+std::optional<std::wstring> ReadValueText(const RegKey& key, const wchar_t* name) {
+  const auto value = key.Read(name);
+  return value ? GetValueText(*value) : std::nullopt;
+}
+
+// True also when the values cannot be listed.
+bool HasNonEmptyValue(const RegKey& key) {
+  bool found = false;
+  const bool listed = key.EnumValues([&](const std::wstring&, const RegValue& value) {
+    found = !GetValueText(value).value_or(L"").empty();
+    return !found;
+  });
+  return found || !listed;
+}
+
+}  // namespace
+
+RegKey OpenKeyForReading(const RegScanLocation& key) {
+  return RegKey::Open(key.root, key.key_path, KEY_READ, key.view);
+}
+
+bool KeyExists(HKEY root, const std::wstring& path, RegView view) {
+  const LSTATUS error = RegKey::Open(root, path, KEY_READ, view).error();
+  return error == ERROR_SUCCESS || error == ERROR_ACCESS_DENIED;
+}
+
+bool KeyHasSubkeys(const RegScanLocation& key) {
+  const RegKey opened = OpenKeyForReading(key);
+  if (opened.error() == ERROR_FILE_NOT_FOUND) return false;
+  const auto counts = opened.Counts();
+  return !counts || counts->subkeys > 0;
+}
+
+bool IsKeyEmpty(const RegScanLocation& key) {
+  const RegKey opened = OpenKeyForReading(key);
+  const auto counts = opened.Counts();
+  if (!counts || counts->subkeys > 0) return false;
+  return counts->values == 0 || (counts->values == 1 && opened.Read(L""));
+}
+
+bool IsUninstallEntryKept(const RegKey& key) {
+  if (!HasNonEmptyValue(key)) return false;
+  if (!ReadValueText(key, L"UninstallString")) return true;
+  if (EqualsNoCase(ReadValueText(key, L"ReleaseType").value_or(L""), L"Hotfix")) return true;
+  for (const wchar_t* name : {L"ParentKeyName", L"SystemComponent", L"ParentDisplayName"}) {
+    if (!ReadValueText(key, name).value_or(L"").empty()) return true;
+  }
+  return false;
+}
+
+bool IsEmptyRegKey(const RegScanLocation& key) {
+  const RegKey opened = OpenKeyForReading(key);
+  const auto counts = opened.Counts();
+  return counts && counts->subkeys == 0 && !IsUninstallEntryKept(opened);
+}
+
+}  // namespace zjunksweep

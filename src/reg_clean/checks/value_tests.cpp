@@ -1,0 +1,136 @@
+#include "reg_clean/checks/value_tests.h"
+
+#include "core/platform/win32.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/files/command_line.h"
+#include "core/files/file_status.h"
+#include "core/files/path_text.h"
+#include "core/platform/environment.h"
+#include "core/text/letter_case.h"
+#include "core/text/strings.h"
+#include "reg_clean/value_text.h"
+
+namespace zjunksweep {
+namespace {
+
+// The two backslashes with which a network path begins stay.
+std::wstring CollapseBackslashes(std::wstring_view command) {
+  const size_t second = command.starts_with(L'"') ? 2 : 1;
+  std::wstring collapsed;
+  for (const wchar_t c : command) {
+    if (c != L'\\' || !collapsed.ends_with(L'\\') || collapsed.size() == second) collapsed += c;
+  }
+  return collapsed;
+}
+
+bool IsAnyOfNoCase(std::wstring_view text, std::initializer_list<std::wstring_view> names) {
+  return std::ranges::any_of(names, [text](auto name) { return EqualsNoCase(text, name); });
+}
+
+// The first word, the first two, and so on up to the whole command.
+std::vector<std::wstring> ListWordPrefixes(const std::wstring& command) {
+  std::vector<std::wstring> prefixes;
+  for (size_t end = 0; end != std::wstring::npos;) {
+    end = command.find(L' ', end + 1);
+    prefixes.push_back(command.substr(0, end));
+  }
+  return prefixes;
+}
+
+// A program may be named without its extension, and without its folder if that is along PATH.
+bool IsProgramMissing(const std::wstring& program, RegView view) {
+  if (!IsFileMissing(program, view, FileTestMode::kFile) ||
+      !IsFileMissing(program + L".exe", view, FileTestMode::kFile)) {
+    return false;
+  }
+  if (program.find_first_of(kSeparators) != std::wstring::npos) return true;
+  const std::wstring folders = GetEnvironmentValue(L"PATH");
+  return SearchPathW(folders.c_str(), program.c_str(), L".exe", 0, nullptr, nullptr) == 0;
+}
+
+// The path of a program that is not in quotes may end at any blank. It is no folder, though, such
+// as the "C:\Program Files" with which "C:\Program Files (x86)" begins.
+bool IsUnquotedProgramMissing(const std::wstring& command, RegView view) {
+  return std::ranges::all_of(ListWordPrefixes(command), [view](const std::wstring& prefix) {
+    return IsFileMissing(prefix, view, FileTestMode::kFile) ||
+           IsExistingFolder(ExpandEnvironment(prefix));
+  });
+}
+
+bool IsCommandFileMissing(const std::wstring& command, RegView view) {
+  const auto program = GetFirstArgument(command);
+  if (!program ||
+      IsAnyOfNoCase(*program, {L"msiexec", L"msiexec.exe", L"rundll32", L"rundll32.exe"}))
+    return false;
+  return IsFileMissing(command, view, FileTestMode::kFile) && IsProgramMissing(*program, view) &&
+         IsUnquotedProgramMissing(command, view) && !GetFilePathFromCommandLine(command);
+}
+
+}  // namespace
+
+TestedText ReadTestedText(const RegScanLocation& value) {
+  constexpr size_t kLargestData = 780 * sizeof(wchar_t);
+  const auto read = RegQueryStringValue(value.root, value.key_path, value.value_name, value.view);
+  if (!read) {
+    return {GetLastError() == ERROR_FILE_NOT_FOUND ? Verdict::kNoValue : Verdict::kUndecided};
+  }
+  if (!read->IsText()) return {Verdict::kNotText};
+  if (read->data.size() > kLargestData) return {Verdict::kUndecided};
+  return {Verdict::kPresent, read->Text()};
+}
+
+TestedText CheckValueFile(const CRegistryData& owner, const RegScanLocation& value,
+                          FileSource source, FileTestMode mode) {
+  TestedText file = source == FileSource::kData ? ReadTestedText(value)
+                                                : TestedText{Verdict::kPresent, value.value_name};
+  if (file.verdict != Verdict::kPresent || EndsWithNoCase(file.text, L"\\sharemediacpl.cpl")) {
+    return file;
+  }
+  if (IsFileMissing(file.text, value.view, mode)) {
+    file.verdict = Verdict::kMissing;
+  } else {
+    owner.NoteFileIsPresent(value);
+  }
+  return file;
+}
+
+TestedText CheckCommandFile(const RegScanLocation& value) {
+  const TestedText read = ReadTestedText(value);
+  if (read.verdict != Verdict::kPresent) return read;
+  std::wstring command = CollapseBackslashes(Trim(read.text, kBlanks));
+  if (command.empty()) return {Verdict::kNoValue};
+  if (command.size() > MAX_PATH) return {Verdict::kUndecided};
+  const bool is_missing = IsCommandFileMissing(command, value.view);
+  return {is_missing ? Verdict::kMissing : Verdict::kPresent, std::move(command)};
+}
+
+bool IsVerbCommandMissing(const std::wstring& command, RegView view) {
+  const auto is_missing = [view](const std::wstring& text) {
+    return IsFileMissing(text, view, FileTestMode::kFile);
+  };
+  const auto program = GetFirstArgument(command);
+  if (!program || IsAnyOfNoCase(*program, {L"iexplore.exe", L"iexplore", L"%1", L"%2"}))
+    return false;
+  return is_missing(command.substr(0, command.find(L','))) && IsProgramMissing(*program, view) &&
+         std::ranges::all_of(ListWordPrefixes(command), is_missing);
+}
+
+bool DefaultValueValid(const RegScanLocation& value) {
+  if (!CheckCommandFile(value).is_missing()) return true;
+  const std::wstring text = GetValuePathResolved(value);
+  return !IsFileMissing(text.substr(0, text.find(L',')), value.view);
+}
+
+bool ValueNameFileValid(const RegScanLocation& value) {
+  const std::wstring& name = value.value_name;
+  return !IsFileMissing(name, value.view) ||
+         !IsFileMissing(name.substr(0, name.rfind(L'.')), value.view);
+}
+
+}  // namespace zjunksweep

@@ -1,0 +1,41 @@
+#include "reg_clean/checks/walk.h"
+
+#include "core/platform/wow64.h"
+
+namespace zjunksweep {
+namespace {
+
+// The system would take such a name for the one that ends at the zero, which is another entry.
+bool HasEmbeddedZero(const std::wstring& name) { return name.find(L'\0') != std::wstring::npos; }
+
+}  // namespace
+
+std::vector<RegView> ListViews(ScannerViews views) {
+  if (views == ScannerViews::kEither) return {RegView::kEither};
+  if (!IsWow64()) return {RegView::kDefault};
+  if (views == ScannerViews::kBoth) return {RegView::k64Bit, RegView::k32Bit};
+  return {views == ScannerViews::kNative ? RegView::k64Bit : RegView::kEither};
+}
+
+void WalkKey(CRegistryData& owner, const RegScanLocation& key, RegView listed_view,
+             EntryCheck check) {
+  const RegKey listed = RegKey::Open(key.root, key.key_path, KEY_READ, listed_view);
+  if (std::holds_alternative<KeyCheck*>(check)) {
+    listed.EnumSubKeys([&](const std::wstring& name) {
+      if (owner.MustStop()) return false;
+      return HasEmbeddedZero(name) || std::get<KeyCheck*>(check)(owner, key, name);
+    });
+  } else {
+    listed.EnumValues([&](const std::wstring& name, const RegValue& value) {
+      if (owner.MustStop()) return false;
+      return HasEmbeddedZero(name) || std::get<ValueCheck*>(check)(owner, key.Value(name), value);
+    });
+  }
+}
+
+bool WalkBothViews(CRegistryData& owner, const RegScanLocation& key, EntryCheck check) {
+  for (const RegView view : ListViews(ScannerViews::kBoth)) WalkKey(owner, key, view, check);
+  return !owner.MustStop();
+}
+
+}  // namespace zjunksweep
