@@ -2,6 +2,7 @@
 
 #include "core/platform/dll_edge.h"
 #include "core/platform/host_product.h"
+#include "engine/junk_sweep_engine.h"
 #include "reg_clean/reg_backup_restorer.h"
 #include "zjunksweep/zjunksweep.h"
 
@@ -17,7 +18,8 @@ bool CreateIfAskedFor(const GUID& id, void** out) {
 }
 
 bool CreateObject(const GUID& id, void** out) {
-  return CreateIfAskedFor<IZCleanRegBackup, ZCleanRegBackup>(id, out);
+  return CreateIfAskedFor<IZJunkSweepEngine, ZJunkSweepEngine>(id, out) ||
+         CreateIfAskedFor<IZCleanRegBackup, ZCleanRegBackup>(id, out);
 }
 
 }  // namespace

@@ -1,0 +1,96 @@
+#include "ScanObject/recycle_bin_listing.h"
+
+#include "core/platform/win32.h"
+
+#include <shlobj.h>
+#include <shlwapi.h>
+
+#include <cwchar>
+#include <utility>
+
+#include "core/platform/scope_exit.h"
+#include "core/platform/unique_resource.h"
+#include "core/text/letter_case.h"
+#include "core/text/strings.h"
+
+namespace zjunksweep {
+namespace {
+
+template <typename Pointer>
+using UniqueShellMemory = UniqueResource<Pointer, CoTaskMemFree>;
+
+struct SizeUnit {
+  std::wstring_view name;
+  uint64_t bytes;
+};
+
+// The first one that occurs in a text holds.
+constexpr SizeUnit kSizeUnits[] = {
+    {L"kb", 1 << 10}, {L"mb", 1 << 20}, {L"字节", 1},
+    {L"byte", 1},     {L"gb", 1 << 30}, {L"tb", uint64_t{1} << 40},
+};
+
+UniqueRef<IShellFolder2> OpenRecycleBinFolder() {
+  IShellFolder* desktop = nullptr;
+  if (FAILED(SHGetDesktopFolder(&desktop))) return nullptr;
+  const UniqueRef<IShellFolder> desktop_owner(desktop);
+  UniqueShellMemory<LPITEMIDLIST> location;
+  void* folder = nullptr;
+  if (FAILED(SHGetFolderLocation(nullptr, CSIDL_BITBUCKET, nullptr, 0, location.put())) ||
+      FAILED(desktop->BindToObject(location.get(), nullptr, IID_IShellFolder2, &folder))) {
+    return nullptr;
+  }
+  return UniqueRef<IShellFolder2>(static_cast<IShellFolder2*>(folder));
+}
+
+// Frees what `text` holds.
+std::wstring TakeText(STRRET& text, LPCITEMIDLIST object) {
+  UniqueShellMemory<wchar_t*> copy;
+  return SUCCEEDED(StrRetToStrW(&text, object, copy.put())) && copy ? copy.get() : L"";
+}
+
+std::wstring GetDisplayName(IShellFolder2& folder, LPCITEMIDLIST object) {
+  STRRET name{};
+  if (FAILED(folder.GetDisplayNameOf(object, SHGDN_NORMAL, &name))) return {};
+  return TakeText(name, object);
+}
+
+uint64_t GetShownSize(IShellFolder2& folder, LPCITEMIDLIST object) {
+  constexpr UINT kSizeColumn = 3;
+  SHELLDETAILS details{};
+  if (FAILED(folder.GetDetailsOf(object, kSizeColumn, &details))) return 0;
+  // The record is packed, so its member cannot be passed in place.
+  STRRET text = details.str;
+  return ParseSizeText(TakeText(text, object));
+}
+
+}  // namespace
+
+void ListRecycleBins(const RecycleBinVisitor& visit) {
+  if (FAILED(CoInitialize(nullptr))) return;
+  const ScopeExit end_com(&CoUninitialize);
+  const UniqueRef<IShellFolder2> folder = OpenRecycleBinFolder();
+  constexpr SHCONTF kEverything = SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN;
+  IEnumIDList* objects = nullptr;
+  if (!folder || folder->EnumObjects(nullptr, kEverything, &objects) != S_OK) return;
+  const UniqueRef<IEnumIDList> objects_owner(objects);
+  for (UniqueShellMemory<LPITEMIDLIST> object; objects->Next(1, object.put(), nullptr) == S_OK;) {
+    std::wstring name = GetDisplayName(*folder, object.get());
+    if (!name.empty()) visit(std::move(name), GetShownSize(*folder, object.get()));
+  }
+}
+
+uint64_t ParseSizeText(std::wstring_view text) {
+  constexpr double kTooLarge = 0x1p64;
+  const std::wstring lower = ToLowerCopy(text);
+  for (const SizeUnit& unit : kSizeUnits) {
+    const size_t unit_start = lower.find(unit.name);
+    if (unit_start == std::wstring::npos) continue;
+    const std::wstring number = ReplaceAll(lower.substr(0, unit_start), L",", L"");
+    const double bytes = std::wcstod(number.c_str(), nullptr) * static_cast<double>(unit.bytes);
+    return bytes > 0 && bytes < kTooLarge ? static_cast<uint64_t>(bytes) : 0;
+  }
+  return 0;
+}
+
+}  // namespace zjunksweep

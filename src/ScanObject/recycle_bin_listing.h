@@ -1,0 +1,20 @@
+// What the shell shows in its recycle-bin folder.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace zjunksweep {
+
+using RecycleBinVisitor = std::function<void(std::wstring display_name, uint64_t size)>;
+
+// Lists nothing on a thread that belongs to COM's multithreaded apartment.
+void ListRecycleBins(const RecycleBinVisitor& visit);
+
+// The bytes that a text of the size column stands for, such as "1,234 KB"; 0 when it is not
+// understood.
+uint64_t ParseSizeText(std::wstring_view text);
+
+}  // namespace zjunksweep

@@ -1,0 +1,39 @@
+#include "ScanObject/recycle_bin_work_item.h"
+
+#include <utility>
+
+#include "ResultObject/recycle_bin_result.h"
+#include "ScanObject/recycle_bin_listing.h"
+
+namespace zjunksweep {
+
+bool ZCommonCppScanWorkItem::Scan() {
+  ScanRules();
+  SetCurrent(0, 0);
+  ScanBuiltIn();
+  return true;
+}
+
+void ZRecycleBinWorkItem::ScanBuiltIn() {
+  AddSummary();
+  ListRecycleBins([&](std::wstring name, uint64_t size) {
+    auto entry = MakeEntry(EntryKind::kRecycleBinEntry);
+    entry->SetPath(std::move(name));
+    entry->SetCleaned();
+    // It is added without its size, which the summary has brought into the result already.
+    ZTrashSubItemResultBase& added = *GetScanResult().AddSubItem(std::move(entry));
+    added.SetSize(size);
+    NotifyFoundItem(added);
+  });
+}
+
+void ZRecycleBinWorkItem::AddSummary() {
+  const TrashTally contents = QueryRecycleBins().value_or(TrashTally());
+  GetScanResult().SetEntryCount(contents.count);
+  if (contents.count == 0) return;
+  auto summary = MakeEntry(EntryKind::kRecycleBinEntry);
+  summary->SetSize(contents.bytes);
+  GetScanResult().AddSubItem(std::move(summary));
+}
+
+}  // namespace zjunksweep

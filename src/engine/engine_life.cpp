@@ -1,0 +1,121 @@
+// The engine's life, state and settings.
+#include "core/deletion/daily_path_list.h"
+#include "core/deletion/delete_helper.h"
+#include "core/deletion/scan_globals.h"
+#include "core/log/log.h"
+#include "core/platform/scope_exit.h"
+#include "core/platform/unique_resource.h"
+#include "core/reports/report_settings.h"
+#include "engine/junk_sweep_engine.h"
+#include "engine/out_values.h"
+
+namespace zjunksweep {
+
+HRESULT ZJunkSweepEngine::Initialize() {
+  return GuardEdge(kEngineConfigFailed, [&] {
+    ZDeleteHelper::Instance().Init();
+    if (!configure_manager_.Load()) {
+      ZLOG(kWarning) << L"Trash Configure Manager initialize failed.";
+      return kEngineConfigFailed;
+    }
+    StrashList().Clear();
+    StrashList().Load();
+    return S_OK;
+  });
+}
+
+HRESULT ZJunkSweepEngine::Uninitialize() {
+  return GuardEdge(E_FAIL, [&] {
+    if (!CanAcceptTask()) return kEngineBusy;
+    controller_.ClearResults();
+    // An engine that never read the day's list would save an empty one over it.
+    if (configure_manager_.is_loaded()) {
+      StrashList().Save();
+      StrashList().Clear();
+    }
+    configure_manager_.Clear();
+    ZDeleteHelper::Instance().Uninit();
+    host_.SetStopped(false);
+    return S_OK;
+  });
+}
+
+HRESULT ZJunkSweepEngine::Reset() {
+  return GuardEdge(E_FAIL, [&] {
+    if (!CanAcceptTask()) return kEngineBusy;
+    GetReportSettings().BeginPhase(ReportSettings::Phase::kDetection);
+    controller_.ClearResults();
+    scan_selection_.clear();
+    clean_selection_.clear();
+    categories_.clear();
+    skipped_items_.clear();
+    state_ = EngineState::kIdle;
+    host_.SetStopped(false);
+    GetReportSettings().StampTime(ReportSettings::Phase::kDetection);
+    return S_OK;
+  });
+}
+
+HRESULT ZJunkSweepEngine::Stop() {
+  host_.SetStopped(true);
+  return S_OK;
+}
+
+bool ZJunkSweepEngine::CanAcceptTask() const {
+  if (state_ != EngineState::kScanning && state_ != EngineState::kCleaning) return true;
+  ZLOG(kWarning) << L"Engine is scanning or cleaning now, could not accept new task";
+  return false;
+}
+
+HRESULT ZJunkSweepEngine::RunTask(EngineState running, EngineState abandoned,
+                                  bool (ZJunkSweepEngine::*task)()) {
+  return GuardEdge(E_FAIL, [&] {
+    if (!CanAcceptTask()) return kEngineBusy;
+    AddRef();
+    const UniqueRef<ZJunkSweepEngine> self(this);
+    state_ = running;
+    const ScopeExit end_busy([&] {
+      if (state_ == running) state_ = abandoned;
+    });
+    return (this->*task)() ? S_OK : E_FAIL;
+  });
+}
+
+HRESULT ZJunkSweepEngine::GetState(EngineState* state) { return WriteRequired(state, state_); }
+
+void ZJunkSweepEngine::SetCallback(IZTrashEngineCallback* callback) { host_.SetCallback(callback); }
+
+ULONG ZJunkSweepEngine::AddRef() { return references_.Increment(); }
+
+ULONG ZJunkSweepEngine::Release() { return references_.Release(this); }
+
+void ZJunkSweepEngine::Destroy() { delete this; }
+
+uint32_t ZJunkSweepEngine::GetVersion() {
+  constexpr uint32_t kInterfaceVersion = 2;
+  return kInterfaceVersion;
+}
+
+HRESULT ZJunkSweepEngine::EnableLayersReport(uint32_t on) {
+  GetScanLayersState().enabled = on != 0;
+  return S_OK;
+}
+
+HRESULT ZJunkSweepEngine::SetIncludeRegistryCategory(uint32_t on) {
+  include_registry_category_ = on != 0;
+  return S_OK;
+}
+
+HRESULT ZJunkSweepEngine::SetUseDiskCache(uint32_t on) {
+  use_disk_cache_ = on != 0;
+  return S_OK;
+}
+
+HRESULT ZJunkSweepEngine::SetCountExcludedSizes(uint32_t on) {
+  ZScanGlobals::Instance().SetFlag(on != 0);
+  return S_OK;
+}
+
+HRESULT ZJunkSweepEngine::Reserved46(uint32_t, uint32_t) { return S_OK; }
+
+}  // namespace zjunksweep

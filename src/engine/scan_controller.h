@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "ConfigParser/configure_manager.h"
+#include "ResultObject/scanner_callback.h"
+#include "ResultObject/soft_item_result.h"
+#include "ScanObject/work_item.h"
+
+namespace zjunksweep {
+
+// Scans and cleans single items, and keeps the newest result of each.
+class ScanController {
+ public:
+  ScanController(ZTrashConfigureManager& configure_manager, IZScannerCallback& callback)
+      : configure_manager_(configure_manager), callback_(callback) {}
+
+  // An item that cannot be scanned keeps the result it had.
+  void ScanItem(uint32_t item_id);
+  // What this one clean removed.
+  TrashTally CleanItem(uint32_t item_id, RunningProgramPolicy policy);
+
+  // Null when there is none. Valid until the item is scanned again or the results are cleared.
+  IZSoftItemResult* FindResult(uint32_t item_id) const;
+  // Zeros without a result.
+  TrashTally GetItemSize(uint32_t item_id) const;
+  // False without a result.
+  bool IsProgramRunning(uint32_t item_id) const;
+
+  void ClearResults() { results_.clear(); }
+
+ private:
+  std::unique_ptr<IJunkSweepWorkItem> CreateWorkItem(uint32_t item_id);
+
+  ZTrashConfigureManager& configure_manager_;
+  IZScannerCallback& callback_;
+  std::unordered_map<uint32_t, std::unique_ptr<IZSoftItemResult>> results_;
+};
+
+}  // namespace zjunksweep

@@ -1,0 +1,26 @@
+#include "engine/work_item_factory.h"
+
+#include <utility>
+
+#include "ScanObject/recycle_bin_work_item.h"
+#include "ScanObject/xml_scan_work_item.h"
+#include "zjunksweep/built_in_ids.h"
+
+namespace zjunksweep {
+
+std::unique_ptr<IJunkSweepWorkItem> CreateBuiltInWorkItem(ZTrashSoftScanConfig config,
+                                                          IZScannerCallback& callback) {
+  config.remove_repeat = false;
+  if (config.soft_id == kRecycleBinItem) {
+    config.gid = kRecycleBinCategory;
+    return std::make_unique<ZRecycleBinWorkItem>(std::move(config), callback);
+  }
+  return nullptr;
+}
+
+std::unique_ptr<IJunkSweepWorkItem> CreateRuleWorkItem(ZTrashSoftScanConfig config,
+                                                       IZScannerCallback& callback) {
+  return std::make_unique<ZCommonXmlScanWorkItem>(std::move(config), callback);
+}
+
+}  // namespace zjunksweep

@@ -1,0 +1,19 @@
+// Which class scans an item.
+#pragma once
+
+#include <memory>
+
+#include "ConfigParser/scan_rules.h"
+#include "ResultObject/scanner_callback.h"
+#include "ScanObject/work_item.h"
+
+namespace zjunksweep {
+
+// The item gets its fixed category, whichever group lists it. Null for an id that is not built in.
+std::unique_ptr<IJunkSweepWorkItem> CreateBuiltInWorkItem(ZTrashSoftScanConfig config,
+                                                          IZScannerCallback& callback);
+
+std::unique_ptr<IJunkSweepWorkItem> CreateRuleWorkItem(ZTrashSoftScanConfig config,
+                                                       IZScannerCallback& callback);
+
+}  // namespace zjunksweep
