@@ -1,12 +1,33 @@
 // Selecting for a clean, and the order of events in one.
 #include <algorithm>
+#include <optional>
 
 #include "core/log/log.h"
 #include "core/platform/metro_helper.h"
 #include "core/platform/scope_exit.h"
 #include "engine/junk_sweep_engine.h"
+#include "reg_clean/clean_failures.h"
+#include "reg_clean/reg_backup_db.h"
 
 namespace zjunksweep {
+namespace {
+
+// The clean of the registry category is one run of the backup database. When that does not open,
+// every entry fails.
+class [[nodiscard]] ScopedRegistryClean {
+ public:
+  ScopedRegistryClean() { GetRegBackupDb().Open(); }
+  ScopedRegistryClean(const ScopedRegistryClean&) = delete;
+  ScopedRegistryClean& operator=(const ScopedRegistryClean&) = delete;
+  ~ScopedRegistryClean() {
+    GuardEdge([] {
+      GetRegBackupDb().Close();
+      GetRegCleanFailureList().SendRegCleanFailureReports();
+    });
+  }
+};
+
+}  // namespace
 
 HRESULT ZJunkSweepEngine::SelectCleanItem(uint32_t item_id, RunningProgramPolicy policy) {
   return GuardEdge(E_FAIL, [&] {
@@ -73,6 +94,8 @@ uint32_t ZJunkSweepEngine::ComputeCleanTotal() const {
 void ZJunkSweepEngine::CleanCategory(size_t group_index) {
   const uint32_t category_id = clean_selection_[group_index].category_id;
   host_.Send(CategoryCleanBeginMessage{.category_id = category_id});
+  std::optional<ScopedRegistryClean> registry_clean;
+  if (category_id == kRegistryCategory) registry_clean.emplace();
   TrashTally cleaned;
   for (size_t i = 0; i < clean_selection_[group_index].items.size() && ShouldContinue(); ++i)
     cleaned += CleanItem(category_id, clean_selection_[group_index].items[i]);

@@ -8,6 +8,7 @@
 #include "core/reports/report_settings.h"
 #include "engine/junk_sweep_engine.h"
 #include "engine/out_values.h"
+#include "reg_clean/sregtrash_list.h"
 
 namespace zjunksweep {
 
@@ -20,6 +21,8 @@ HRESULT ZJunkSweepEngine::Initialize() {
     }
     StrashList().Clear();
     StrashList().Load();
+    GetSregtrashList().Clear();
+    GetSregtrashList().Load();
     return S_OK;
   });
 }
@@ -32,6 +35,8 @@ HRESULT ZJunkSweepEngine::Uninitialize() {
     if (configure_manager_.is_loaded()) {
       StrashList().Save();
       StrashList().Clear();
+      GetSregtrashList().SaveIfDirty();
+      GetSregtrashList().Clear();
     }
     configure_manager_.Clear();
     ZDeleteHelper::Instance().Uninit();

@@ -9,6 +9,7 @@
 #include "core/reports/detail_reports.h"
 #include "core/reports/report_settings.h"
 #include "engine/junk_sweep_engine.h"
+#include "reg_clean/scan_statistics.h"
 
 namespace zjunksweep {
 
@@ -89,6 +90,7 @@ void ZJunkSweepEngine::ScanCategory(uint32_t category_id, ScanRun& run) {
       found += ScanItem(category_id, *item, run);
   }
 
+  if (category_id == kRegistryCategory) ReportRegScanStatistics();
   host_.Send(CategoryScanEndMessage{
       .category_id = category_id, .entry_count = found.count, .bytes = found.bytes});
   ZLOG(kInfo) << L"[AfterScanCatagory] " << category_id << L" trash count = " << found.count
