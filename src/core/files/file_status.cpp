@@ -35,8 +35,8 @@ bool IsDeniedError(unsigned long error) {
   return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
 }
 
-std::optional<uint64_t> GetFileSizeByPath(const std::wstring& path) {
-  const UniqueHandle file = OpenFileForReading(path, 0);
+std::optional<uint64_t> GetFileSizeByPath(const std::wstring& path, unsigned long share_mode) {
+  const UniqueHandle file = OpenFileForReading(path, share_mode);
   if (!file) return std::nullopt;
   LARGE_INTEGER size{};
   GetFileSizeEx(file.get(), &size);

@@ -25,7 +25,8 @@ bool IsExistingFolder(const std::wstring& path);
 // Whether a failure with this error says that something is there which we may not look at.
 bool IsDeniedError(unsigned long error);
 
-// Opens the file without sharing, to learn a size that its directory entry does not show yet.
-std::optional<uint64_t> GetFileSizeByPath(const std::wstring& path);
+// Opens the file, by default without sharing, to learn a size that its directory entry may not
+// show.
+std::optional<uint64_t> GetFileSizeByPath(const std::wstring& path, unsigned long share_mode = 0);
 
 }  // namespace zjunksweep
