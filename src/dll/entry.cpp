@@ -1,5 +1,6 @@
 #include "core/platform/win32.h"
 
+#include "EnumDisk/disk_enum_engine.h"
 #include "core/platform/dll_edge.h"
 #include "core/platform/host_product.h"
 #include "engine/junk_sweep_engine.h"
@@ -19,7 +20,8 @@ bool CreateIfAskedFor(const GUID& id, void** out) {
 
 bool CreateObject(const GUID& id, void** out) {
   return CreateIfAskedFor<IZJunkSweepEngine, ZJunkSweepEngine>(id, out) ||
-         CreateIfAskedFor<IZCleanRegBackup, ZCleanRegBackup>(id, out);
+         CreateIfAskedFor<IZCleanRegBackup, ZCleanRegBackup>(id, out) ||
+         CreateIfAskedFor<IZDiskEnumEngine, ZDiskEnumEngine>(id, out);
 }
 
 }  // namespace

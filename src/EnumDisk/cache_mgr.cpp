@@ -1,0 +1,60 @@
+#include "EnumDisk/cache_mgr.h"
+
+#include "core/files/file_status.h"
+#include "core/files/path_text.h"
+#include "core/formats/tq_dat_lib.h"
+#include "core/formats/xml.h"
+#include "core/platform/clock.h"
+#include "core/platform/host_paths.h"
+#include "core/text/numbers.h"
+
+namespace zjunksweep {
+
+bool ZDiskEnumCacheMgr::Init() {
+  *this = {};
+  if (IsExistingFolder(DataFilePath({})) && !LoadCacheFile()) return false;
+  SYSTEMTIME today;
+  GetSystemTime(&today);
+  is_fresh_ = IsWithinTwoDays(time_, today);
+  return true;
+}
+
+bool ZDiskEnumCacheMgr::LoadCacheFile() {
+  const auto text = TqDatLibLoadText(DataFilePath(L"zdecache.dat"));
+  TiXmlDocument document;
+  if (!text || !ParseXmlBuffer(*text, document)) return false;
+  const TiXmlElement* cache = document.FirstChildElement("cache");
+  const auto time = cache != nullptr ? FindAttributeText(*cache, "time") : std::nullopt;
+  if (!time) return false;
+
+  time_ = ParseInt64(*time);
+  for (const TiXmlElement& item : ChildElements(cache, "item")) {
+    const std::wstring id = AttributeText(item, "id");
+    if (id.empty()) continue;
+    records_.push_back({
+        .path = AttributeText(item, "path"),
+        .rule = {static_cast<RuleKind>(AttributeInt(item, "type")), ParseUInt32(id)},
+        .size = ParseUInt64(AttributeText(item, "size")),
+    });
+  }
+  return true;
+}
+
+void ZDiskEnumCacheMgr::MatchCachedItems(DiskEnumRuleSet& rules, DiskEnumCacheCallback& callback,
+                                         const std::atomic<bool>& stop) const {
+  for (const CachedFile& record : records_) {
+    if (stop) return;
+    MatchCachedItem(record, rules, callback);
+  }
+}
+
+// A path that is not absolute would name whatever lies in the current directory.
+void ZDiskEnumCacheMgr::MatchCachedItem(CachedFile file, DiskEnumRuleSet& rules,
+                                        DiskEnumCacheCallback& callback) const {
+  const AccEnumRule* rule = rules.FindRuleByKind(file.rule);
+  if (rule == nullptr || !IsAbsolutePath(file.path) || !IsExistingFile(file.path)) return;
+  if (is_fresh_) file.size = GetHitSize(file.path);
+  if (rules.FilterHit(file.rule, file.path, file.size)) callback.OnCacheItem(file, *rule);
+}
+
+}  // namespace zjunksweep

@@ -1,0 +1,53 @@
+// `data\zdecache.dat`: the files that an earlier enumeration matched. Another part of the suite
+// writes it.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "EnumDisk/rule_set.h"
+
+namespace zjunksweep {
+
+struct CachedFile {
+  std::wstring path;
+  RuleKey rule;
+  uint64_t size = 0;
+};
+
+class ZDiskEnumCacheMgr {
+ public:
+  class DiskEnumCacheCallback {
+   public:
+    // The file's size is the one by which it was judged.
+    virtual void OnCacheItem(const CachedFile& file, const AccEnumRule& rule) = 0;
+
+   protected:
+    ~DiskEnumCacheCallback() = default;
+  };
+
+  // Replaces the records with those of the file. False when the data folder has no sound one.
+  bool Init();
+
+  bool HasRecords() const { return !records_.empty(); }
+  // When the file was made, in seconds; 0 without one.
+  int64_t time() const { return time_; }
+
+  // Hands over, in file order, the files that still exist and meet their rules' further conditions.
+  void MatchCachedItems(DiskEnumRuleSet& rules, DiskEnumCacheCallback& callback,
+                        const std::atomic<bool>& stop) const;
+
+ private:
+  bool LoadCacheFile();
+  void MatchCachedItem(CachedFile file, DiskEnumRuleSet& rules,
+                       DiskEnumCacheCallback& callback) const;
+
+  std::vector<CachedFile> records_;
+  int64_t time_ = 0;
+  // The files of a fresh cache are measured again; an older one's sizes are taken as recorded.
+  bool is_fresh_ = false;
+};
+
+}  // namespace zjunksweep

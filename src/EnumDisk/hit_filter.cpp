@@ -1,0 +1,58 @@
+#include "EnumDisk/hit_filter.h"
+
+#include <algorithm>
+
+#include "core/files/file_status.h"
+#include "core/files/path_text.h"
+#include "core/files/size_on_disk.h"
+#include "core/text/wildcard.h"
+
+namespace zjunksweep {
+namespace {
+
+bool IsWithinSizeLimits(const HitFilter& filter, uint64_t size) {
+  return size >= filter.minimum_size && (filter.maximum_size == 0 || size <= filter.maximum_size);
+}
+
+bool IsWithinAgeLimits(const AgeLimits& limits, const std::wstring& path) {
+  if (limits.lower == AgeLimits::kNone) return true;
+  const auto status = GetFileStatus(path);
+  return status && limits.Admit(status->last_write, NowTicks());
+}
+
+bool IsNameNotFiltered(std::span<const std::wstring> patterns, std::wstring_view name) {
+  return std::ranges::none_of(
+      patterns, [&](const std::wstring& pattern) { return WildcardMatchNoCase(pattern, name); });
+}
+
+bool MatchPathLists(HitFilter& filter, const std::wstring& path,
+                    std::span<const std::wstring> drives) {
+  filter.filter_paths.ExpandEnumRulePaths(drives);
+  filter.include_paths.ExpandEnumRulePaths(drives);
+  return (!filter.include_paths.IsWritten() || filter.include_paths.Contains(path)) &&
+         !filter.filter_paths.Contains(path);
+}
+
+bool MatchTypeLists(const HitFilter& filter, const std::wstring& path,
+                    const ZGetFileTypeScanner& type_scanner) {
+  if (filter.include_types.empty() && filter.filter_types.empty()) return true;
+  const uint32_t type = type_scanner.GetFileType(path);
+  return (filter.include_types.empty() || std::ranges::count(filter.include_types, type) != 0) &&
+         std::ranges::count(filter.filter_types, type) == 0;
+}
+
+}  // namespace
+
+bool HitFilter::Passes(const std::wstring& path, uint64_t size,
+                       std::span<const std::wstring> drives,
+                       const ZGetFileTypeScanner& type_scanner) {
+  return IsWithinSizeLimits(*this, size) && IsWithinAgeLimits(age, path) &&
+         IsNameNotFiltered(filter_names, GetFileNameOfPath(path)) &&
+         MatchPathLists(*this, path, drives) && MatchTypeLists(*this, path, type_scanner);
+}
+
+uint64_t GetHitSize(const std::wstring& path) {
+  return GetSizeOnDisk(GetFileSizeByPath(path, FILE_SHARE_READ).value_or(0), path);
+}
+
+}  // namespace zjunksweep

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "EnumDisk/file_type_scanner.h"
+#include "EnumDisk/path_list.h"
+#include "core/platform/clock.h"
+
+namespace zjunksweep {
+
+// What a rule asks of a file whose name it matched. A condition that is left as it is here asks
+// nothing.
+struct HitFilter {
+  // Expands the path lists when the first file gets as far as them.
+  bool Passes(const std::wstring& path, uint64_t size, std::span<const std::wstring> drives,
+              const ZGetFileTypeScanner& type_scanner);
+
+  uint64_t minimum_size = 0;
+  uint64_t maximum_size = 0;
+  AgeLimits age;
+  std::vector<std::wstring> filter_names;
+  // A link may keep a file from being deleted, but never lead to one.
+  RulePathList include_paths{FolderLinks::kHidden};
+  RulePathList filter_paths{FolderLinks::kListed};
+  std::vector<uint32_t> include_types;
+  std::vector<uint32_t> filter_types;
+};
+
+// The size on disk of a file that can be opened, otherwise 0.
+uint64_t GetHitSize(const std::wstring& path);
+
+}  // namespace zjunksweep

@@ -1,0 +1,168 @@
+#include "EnumDisk/ntfs_disk_enumer.h"
+
+#include <psapi.h>
+
+#include <cstring>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "EnumDisk/folder_tree.h"
+#include "EnumDisk/usn_records.h"
+#include "core/files/drives.h"
+#include "core/log/log.h"
+#include "core/platform/clock.h"
+
+namespace zjunksweep {
+namespace {
+
+struct MatchedFile {
+  uint64_t reference;
+  uint64_t parent;
+  std::wstring name;
+  NameMatch match;
+};
+
+// NTFS's own files, and the folder $Extend with all below it, are nobody's junk.
+bool IsMetadata(uint64_t reference, std::wstring_view name) {
+  constexpr uint64_t kFirstUserRecordNumber = 16;
+  return RecordNumberOf(reference) < kFirstUserRecordNumber && name.starts_with(L'$');
+}
+
+DriveSpace QueryDriveSpace(const std::wstring& drive) {
+  ULARGE_INTEGER available, total, free;
+  if (!GetDiskFreeSpaceExW(drive.c_str(), &available, &total, &free)) return {};
+  return {total.QuadPart, free.QuadPart};
+}
+
+void LogMemoryUsage() {
+  PROCESS_MEMORY_COUNTERS memory{};
+  GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
+  ZLOG(kWarning) << L"Working set size: " << memory.WorkingSetSize;
+}
+
+}  // namespace
+
+struct ZNtfsDiskEnumer::DriveRecords {
+  void Add(const UsnRecord& record, const DiskEnumRuleSet& rules) {
+    name.resize(record.name_bytes.size() / sizeof(wchar_t));
+    std::memcpy(name.data(), record.name_bytes.data(), record.name_bytes.size());
+    ++(record.is_folder ? folder_count : file_count);
+    if (IsMetadata(record.reference, name)) return;
+    if (record.is_folder) {
+      folders.Add(record.reference, record.parent, name);
+    } else if (const auto match = rules.MatchName(name)) {
+      matched_files.push_back({record.reference, record.parent, name, *match});
+    }
+  }
+
+  FolderTree folders;
+  std::vector<MatchedFile> matched_files;
+  uint64_t folder_count = 0;
+  uint64_t file_count = 0;
+  // Of the record in hand; kept for its memory.
+  std::wstring name;
+};
+
+void ZNtfsDiskEnumer::EnumNtfsDrives() {
+  for (std::wstring& root : GetFixedDrives()) {
+    if (IsNtfsVolume(root)) drives_.insert(std::move(root));
+  }
+}
+
+void ZNtfsDiskEnumer::ScanAllDrives() {
+  const Stopwatch stopwatch;
+  MatchTotals totals;
+  uint64_t volume_bytes = 0;
+  callback_.OnEnumBegin();
+  for (const std::wstring& drive : drives_) {
+    if (stop_) break;
+    const DriveSpace space = QueryDriveSpace(drive);
+    totals += ScanDrive(drive, space);
+    volume_bytes += space.total_bytes;
+  }
+  ZLOG(kWarning) << L"Total scan time: " << stopwatch.ElapsedMilliseconds()
+                 << L", total file count: " << totals.count << L", total file size: "
+                 << totals.bytes;
+  ZLOG(kWarning) << L"Total scanned drive size: " << volume_bytes;
+  callback_.OnEnumEnd(totals);
+}
+
+MatchTotals ZNtfsDiskEnumer::ScanDrive(const std::wstring& drive, DriveSpace space) {
+  callback_.OnDriveBegin(drive, space);
+  ZLOG(kInfo) << L"Scanning disk drive " << drive << L"[Free:" << space.free_bytes << L"/Total:"
+              << space.total_bytes << L"]......";
+  MatchTotals totals;
+  if (auto volume = NtfsVolume::Open(drive); volume && !stop_) {
+    totals = EnumDriverFiles(drive, *volume);
+  }
+  callback_.OnDriveEnd(drive, totals);
+  return totals;
+}
+
+MatchTotals ZNtfsDiskEnumer::EnumDriverFiles(const std::wstring& drive, NtfsVolume& volume) {
+  const Stopwatch stopwatch;
+  ZLOG(kWarning) << L"EnumDriverFiles(" << drive << L") Begin----------------";
+  const auto records = ReadDriveRecords(volume);
+  if (!records) {
+    ZLOG(kWarning) << L"[Error] Out of memory!!!";
+    return {};
+  }
+  ZLOG(kWarning) << L"EnumDriverFiles(" << drive << L") End----------------";
+  ZLOG(kWarning) << records->folder_count << L" dirs and " << records->file_count
+                 << L" files scanned, time elapsed: " << stopwatch.ElapsedMilliseconds();
+
+  const MatchTotals totals = GetScanResults(drive, *records);
+  ZLOG(kWarning) << L"Scan result in " << drive << L">>>>>>>>>>> File count: " << totals.count
+                 << L" File size: " << totals.bytes;
+  LogMemoryUsage();
+  return totals;
+}
+
+// Nothing when memory runs out, which need not keep a smaller drive from being scanned.
+std::optional<ZNtfsDiskEnumer::DriveRecords> ZNtfsDiskEnumer::ReadDriveRecords(
+    NtfsVolume& volume) const try {
+  DriveRecords records;
+  for (std::optional<uint64_t> start = 0; start && !stop_;) {
+    UsnRecordReader reader(volume.ReadRecords(*start));
+    while (const auto record = stop_ ? std::nullopt : reader.Next()) records.Add(*record, rules_);
+    start = reader.next_start();
+  }
+  return records;
+} catch (const std::bad_alloc&) {
+  return std::nullopt;
+}
+
+MatchTotals ZNtfsDiskEnumer::GetScanResults(const std::wstring& drive,
+                                            const DriveRecords& records) {
+  const Stopwatch stopwatch;
+  ZLOG(kWarning) << L"GetScanResults(" << drive << L") Begin----------------";
+  MatchTotals totals;
+  for (const RuleKind kind : kRuleKinds) totals += BuildResultList(drive, records, kind);
+  ZLOG(kWarning) << L"GetScanResults(" << drive << L") End, time elapsed: "
+                 << stopwatch.ElapsedMilliseconds() << L"----------------";
+  return totals;
+}
+
+// After a stop the files are still counted, but no longer looked at.
+MatchTotals ZNtfsDiskEnumer::BuildResultList(const std::wstring& drive, const DriveRecords& records,
+                                             RuleKind kind) {
+  callback_.OnResultListBegin(drive, kind);
+  MatchTotals totals;
+  for (const MatchedFile& file : records.matched_files) {
+    if (file.match.rule.kind != kind) continue;
+    ++totals.count;
+    if (stop_) continue;
+    const auto path = records.folders.BuildPath(drive, file.parent, file.name);
+    if (!path) continue;
+    const uint64_t size = GetHitSize(*path);
+    totals.bytes += size;
+    if (!rules_.FilterHit(file.match.rule, *path, size)) continue;
+    callback_.OnFileFound(file.match, *path, size);
+    ZLOG(kInfo) << L">>>>>" << *path << L"[Size:" << size << L"](" << file.reference << L")\t";
+  }
+  callback_.OnResultListEnd(drive, kind, totals);
+  return totals;
+}
+
+}  // namespace zjunksweep
