@@ -1,0 +1,93 @@
+#include "EnumDisk/disk_enum_host.h"
+#include "core/platform/host_paths.h"
+#include "support/disk_enum_files.h"
+#include "support/files.h"
+#include "support/stock.h"
+
+namespace zjunksweep {
+namespace {
+
+TEST_CASE("the host can ask for the rules of a kind") {
+  WriteEnumRules(EnumRuleItem(2, "<pattern id='9' mode='*.b'/><pattern id='4' mode='*.a'/>"));
+  DiskEnumHost host;
+  IZDiskEnumEngine& engine = *host.engine;
+  engine.Init();
+  uint32_t count = 0;
+  uint32_t id = 0;
+  const wchar_t* pattern = L"";
+  CHECK((engine.QueryRuleIds(2, &count) && count == 2));
+  CHECK_FALSE(engine.QueryRuleIds(3, &count));
+  CHECK_FALSE(engine.QueryRuleIds(1, nullptr));
+  CHECK((engine.GetRuleId(1, &id) && id == 9));
+  CHECK_FALSE(engine.GetRuleId(2, &id));
+  CHECK_FALSE(engine.GetRuleId(0, nullptr));
+  CHECK((engine.QueryRuleIds(1, &count) && count == 0));
+
+  CHECK_FALSE(engine.GetRulePattern(1, 9, &pattern));
+  CHECK_FALSE(engine.GetRulePattern(2, 9, nullptr));
+  CHECK(engine.GetRulePattern(2, 9, &pattern));
+  WriteEnumRules("");
+  engine.Init();
+  CHECK(std::wstring(pattern) == L"*.b");
+  CHECK(engine.GetRulePattern(2, 9, &pattern));
+}
+
+TEST_CASE("rules and the file-type module come with every Init and go with Uninit") {
+  const Texts found = {MakeFile(L"D:\\a.tmp", "A")};
+  MakeFile(L"D:\\b.tmp", "B");
+  InstallFileTypeModule();
+  DiskEnumHost host;
+  host.volumes[L'D'].AddRealTree();
+  CHECK(host.Scan().empty());
+
+  MakeContainer(DataFilePath(L"zaccenum.dat"), "<rules><item");
+  CHECK(host.engine->Init() == S_OK);
+  CHECK(host.Scan().back() == L"2 count=0 bytes=0");
+  CHECK(GetModuleHandleW(L"zupcore.dat") == nullptr);
+
+  WriteEnumRules(EnumRuleItem(1, "<pattern id='1' mode='*.tmp' includetype='41'/>"));
+  for (int round = 1; round <= 2; ++round) {
+    host.engine->Init();
+    host.engine->Init();
+    CHECK(host.ScanPaths() == found);
+    CHECK(host.engine->Uninit() == S_OK);
+    CHECK(RecordedCalls(L"zupcore") == Texts(round, L"release"));
+    CHECK(GetModuleHandleW(L"zupcore.dat") == nullptr);
+    CHECK(host.Scan().back() == L"2 count=0 bytes=0");
+  }
+
+  host.engine->Init();
+  host.engine->SetCallback(nullptr);
+  CHECK(host.Scan().empty());
+}
+
+TEST_CASE("special files are deleted one by one, whatever becomes of each") {
+  const std::wstring plain = MakeFile(WorkPath(L"plain")), locked = MakeFile(WorkPath(L"locked")),
+                     read_only = MakeFile(WorkPath(L"read only")),
+                     folder = MakeFolder(WorkPath(L"folder")), missing = WorkPath(L"no\\file"),
+                     too_long = WorkPath(std::wstring(MAX_PATH, L'x'));
+  const UniqueHandle lock = LockAgainstAll(locked);
+  SetFileAttributesW(read_only.c_str(), FILE_ATTRIBUTE_READONLY);
+  DiskEnumHost host;
+  host.engine->AddSpecialFile(nullptr);
+  for (const std::wstring& path : {plain, locked, read_only, folder, missing, too_long}) {
+    host.engine->AddSpecialFile(path.c_str());
+  }
+  host.on_message = [&](DiskEnumMessageType type) {
+    if (type == DiskEnumMessageType::kSpecialFile) host.engine->ClearSpecialFiles();
+  };
+  const auto told = [](const std::wstring& path, bool deleted) {
+    return Concat(L"104 ", path, deleted ? L" deleted=1" : L" deleted=0");
+  };
+
+  CHECK(host.engine->DealWithSpecialFiles() == S_OK);
+  host.engine->DealWithSpecialFiles();
+  CHECK(host.messages == Texts{L"100", told(plain, true), told(locked, false),
+                               told(read_only, true), told(folder, false), told(missing, true),
+                               told(too_long, false), L"101", L"100", L"101"});
+  CHECK(ListTree(WorkPath()) == Texts{L"folder", L"locked"});
+  CHECK(WasLogged(L"DeleteFile failed, Path: " + locked + L" Err: 32"));
+}
+
+}  // namespace
+}  // namespace zjunksweep
