@@ -4,12 +4,14 @@
 #include "ResultObject/genera_sub_item_result.h"
 #include "ResultObject/recycle_bin_result.h"
 #include "ResultObject/regedit_result.h"
+#include "ResultObject/rogue_soft_result.h"
 #include "zjunksweep/built_in_ids.h"
 
 namespace zjunksweep {
 
 std::unique_ptr<ZJunkSweepResultBase> CreateScanResult(uint32_t item_id, uint32_t category_id) {
   if (item_id == kRecycleBinItem) return std::make_unique<ZRecycleBinScanResult>();
+  if (IsRogueSoftItem(item_id)) return std::make_unique<ZRogueSoftScanResult>();
   if (category_id == kRegistryCategory) return std::make_unique<ZRegeditScanResult>();
   return std::make_unique<ZGeneraTrahScanResult>();
 }

@@ -88,6 +88,7 @@ class ZJunkSweepResultBase : public IZSoftItemResult {
   virtual TrashTally CountCleaned(const IZSubItemResult& entry) const;
 
   bool remove_repeat() const { return remove_repeat_; }
+  bool IsExcluded(uint32_t rule_id) const { return excluded_ids_.contains(rule_id); }
   void ForgetExcludedIds() { excluded_ids_.clear(); }
 
  private:

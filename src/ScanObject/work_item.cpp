@@ -47,12 +47,16 @@ void ZJunkSweepWorkItemBase::AddEntry(std::unique_ptr<ZTrashSubItemResultBase> e
   if (const IZSubItemResult* added = result_->AddSubItem(std::move(entry))) NotifyFoundItem(*added);
 }
 
-void ZJunkSweepWorkItemBase::AddFoundEntry(WalkHit hit) {
+std::unique_ptr<ZTrashSubItemResultBase> ZJunkSweepWorkItemBase::MakeFoundEntry(WalkHit hit) const {
   auto entry = MakeEntry(hit.is_folder ? EntryKind::kFolder : EntryKind::kFile);
   entry->SetSize(hit.MeasureSize());
   entry->SetFileTime(hit.creation_time);
   entry->SetPath(std::move(hit.path));
-  AddEntry(std::move(entry));
+  return entry;
+}
+
+void ZJunkSweepWorkItemBase::AddFoundEntry(WalkHit hit) {
+  AddEntry(MakeFoundEntry(std::move(hit)));
 }
 
 void ZJunkSweepWorkItemBase::EnumSingleFile(WalkHit hit) {

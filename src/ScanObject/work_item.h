@@ -54,6 +54,7 @@ class ZJunkSweepWorkItemBase : public IJunkSweepWorkItem {
 
   // An entry of this item, with the current pair.
   std::unique_ptr<ZTrashSubItemResultBase> MakeEntry(EntryKind kind) const;
+  std::unique_ptr<ZTrashSubItemResultBase> MakeFoundEntry(WalkHit hit) const;
   void NotifyFoundItem(const IZSubItemResult& entry) const { callback_.OnFoundTrash(entry); }
   // Reports the entry unless the result refuses it.
   void AddEntry(std::unique_ptr<ZTrashSubItemResultBase> entry);

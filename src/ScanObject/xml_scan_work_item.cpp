@@ -54,7 +54,9 @@ bool ZCommonXmlScanWorkItem::IsRuleSkipped(const ZJunkSweepRuleItem& rule) const
 }
 
 void ZCommonXmlScanWorkItem::ScanRule(const ZJunkSweepRuleItem& rule, WalkStatistics& statistics) {
-  if (GetPackageAge(rule) == AppPackageAge::kOutdated) {
+  if (rule.is_script()) {
+    ScanScriptRule(rule, statistics);
+  } else if (GetPackageAge(rule) == AppPackageAge::kOutdated) {
     ScanAppPackage(rule, statistics);
   } else {
     RuleWalk(rule, statistics);
