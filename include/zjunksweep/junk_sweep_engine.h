@@ -75,7 +75,8 @@ class IZJunkSweepEngine {
   // 3.
   virtual HRESULT ZJS_CALL GetState(EngineState* state) = 0;
   // 4. Ends the scan or clean at its next check. While a callback is set, each check takes the
-  // answer of `IsCancelled` instead, so cancel there.
+  // answer of `IsCancelled` instead, so cancel there. Only this ends the wait for a script or for a
+  // rogue-software task.
   virtual HRESULT ZJS_CALL Stop() = 0;
 
   // 5. Loads the categories when they are not loaded.

@@ -1,4 +1,6 @@
 // The engine's life, state and settings.
+#include "ScanObject/rogue_soft_scanner.h"
+#include "ScanObject/script_scanner.h"
 #include "core/deletion/daily_path_list.h"
 #include "core/deletion/delete_helper.h"
 #include "core/deletion/scan_globals.h"
@@ -39,6 +41,8 @@ HRESULT ZJunkSweepEngine::Uninitialize() {
       GetSregtrashList().Clear();
     }
     configure_manager_.Clear();
+    ZRogueSoftScanner::Instance().Uninit();
+    GetScriptScanner().Uninit();
     ZDeleteHelper::Instance().Uninit();
     host_.SetStopped(false);
     return S_OK;
@@ -50,6 +54,8 @@ HRESULT ZJunkSweepEngine::Reset() {
     if (!CanAcceptTask()) return kEngineBusy;
     GetReportSettings().BeginPhase(ReportSettings::Phase::kDetection);
     controller_.ClearResults();
+    ZRogueSoftScanner::Instance().Reset();
+    GetScriptScanner().Reset();
     scan_selection_.clear();
     clean_selection_.clear();
     categories_.clear();
@@ -63,6 +69,10 @@ HRESULT ZJunkSweepEngine::Reset() {
 
 HRESULT ZJunkSweepEngine::Stop() {
   host_.SetStopped(true);
+  GuardEdge([] {
+    ZRogueSoftScanner::Instance().Stop();
+    GetScriptScanner().Stop();
+  });
   return S_OK;
 }
 

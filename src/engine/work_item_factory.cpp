@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "ScanObject/recycle_bin_work_item.h"
+#include "ScanObject/rogue_soft_work_item.h"
 #include "ScanObject/xml_scan_work_item.h"
 #include "zjunksweep/built_in_ids.h"
 
@@ -14,6 +15,10 @@ std::unique_ptr<IJunkSweepWorkItem> CreateBuiltInWorkItem(ZTrashSoftScanConfig c
   if (config.soft_id == kRecycleBinItem) {
     config.gid = kRecycleBinCategory;
     return std::make_unique<ZRecycleBinWorkItem>(std::move(config), callback);
+  }
+  if (IsRogueSoftItem(config.soft_id)) {
+    config.gid = kRogueSoftCategory;
+    return std::make_unique<ZRogueSoftScanWorkItem>(std::move(config), callback);
   }
   return nullptr;
 }
