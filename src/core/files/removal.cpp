@@ -55,7 +55,7 @@ bool RemovePath(const std::wstring& path) {
     SetLastError(ERROR_FILENAME_EXCED_RANGE);
     return false;
   }
-  if (DeleteFileW(path.c_str())) return true;
+  if (DeleteFileForce(path)) return true;
   // The shell gets existing files only: it would take a path with a wildcard as a mask.
   const auto status = GetFileStatus(path);
   if (status && status->is_folder) return RemoveDirectoryW(path.c_str());
