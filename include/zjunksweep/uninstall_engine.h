@@ -13,13 +13,17 @@ namespace zjunksweep {
 // `Stop` may come from another thread.
 class IResidualItem {
  public:
-  // 0. TRUE when the program is really gone. Looks at the machine anew at every call.
+  // 0. TRUE when the program is really gone; what may not be looked at counts as present. Looks at
+  // the machine anew at every call.
   virtual BOOL ZJS_CALL IsResidual() = 0;
   // 1. Lists the leftovers and returns their size in KB. A list that is not empty is kept for good.
+  // Nothing is listed in a main folder that is a drive's root or one of the shell's special
+  // folders.
   virtual uint32_t ZJS_CALL ScanResidual() = 0;
   // 2. Scans as the slot before does.
   virtual uint32_t ZJS_CALL GetFileCount() = 0;
-  // 3. Removes the listed files, the folders that are empty then, and the registry entries.
+  // 3. Removes the listed files, the folders that are empty then, and the registry entries. It
+  // does not scan by itself. TRUE even when some stay: ask the next two slots.
   virtual BOOL ZJS_CALL Clean() = 0;
   // 4. Of the files that `Clean` could not delete.
   virtual uint32_t ZJS_CALL GetFailedSizeKB() = 0;
@@ -59,7 +63,7 @@ class IZUninstallEngine {
   virtual HRESULT ZJS_CALL Uninit() = 0;
   // 2.
   virtual ULONG ZJS_CALL AddRef() = 0;
-  // 3. Destroys the engine at 0.
+  // 3. Destroys the engine at 0, with an `Uninit` if that was left out.
   virtual ULONG ZJS_CALL Release() = 0;
   // 4. `soft_key` is the exact name of a rule set. `install_info` is a text about the program in
   // which its folder occurs, such as its uninstall command; it picks the registry view. On FALSE,

@@ -5,6 +5,7 @@
 #include "core/platform/host_product.h"
 #include "engine/junk_sweep_engine.h"
 #include "reg_clean/reg_backup_restorer.h"
+#include "uninstallitem/uninstall_engine.h"
 #include "zjunksweep/zjunksweep.h"
 
 namespace zjunksweep {
@@ -21,7 +22,8 @@ bool CreateIfAskedFor(const GUID& id, void** out) {
 bool CreateObject(const GUID& id, void** out) {
   return CreateIfAskedFor<IZJunkSweepEngine, ZJunkSweepEngine>(id, out) ||
          CreateIfAskedFor<IZCleanRegBackup, ZCleanRegBackup>(id, out) ||
-         CreateIfAskedFor<IZDiskEnumEngine, ZDiskEnumEngine>(id, out);
+         CreateIfAskedFor<IZDiskEnumEngine, ZDiskEnumEngine>(id, out) ||
+         CreateIfAskedFor<IZUninstallEngine, ZUninstallEngine>(id, out);
 }
 
 }  // namespace

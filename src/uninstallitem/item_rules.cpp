@@ -1,0 +1,105 @@
+#include "uninstallitem/item_rules.h"
+
+#include "core/platform/win32.h"
+
+#include <shlwapi.h>
+
+#include <utility>
+
+#include "core/files/file_status.h"
+#include "core/files/pattern_path.h"
+#include "core/platform/environment.h"
+#include "core/text/strings.h"
+
+namespace zjunksweep {
+namespace {
+
+constexpr wchar_t kDefaultValueName[] = L"UninstallString";
+
+// The marker is ours, even where the environment has a variable of that name.
+std::wstring ExpandedAttribute(const TiXmlElement& element, std::string_view name) {
+  const std::wstring text = AttributeText(element, name);
+  const auto marker = text.starts_with(kInstallPathMarker) ? kInstallPathMarker : L"";
+  const std::wstring expanded = Concat(marker, ExpandEnvironment(text.substr(marker.size())));
+  return expanded.size() < MAX_PATH ? expanded : text;
+}
+
+int32_t StripCount(const TiXmlElement& element) {
+  return StrToIntW(AttributeText(element, "removefilespec").c_str());
+}
+
+// What a text with a pattern segment stands for; any other stands for itself unless it is empty.
+std::vector<std::wstring> ExpandWildcardFiles(const std::wstring& text,
+                                              FolderLinks links = FolderLinks::kHidden) {
+  if (text.empty()) return {};
+  const auto parts = SplitPatternPath(text);
+  return parts ? ExpandPatternParts(*parts, Regex::Case::kIgnored, links) : std::vector{text};
+}
+
+// A folder that we may not list could hold the program, so it takes the place of its entries.
+std::vector<std::wstring> ExpandKernelPath(const std::wstring& text) {
+  const auto parts = SplitPatternPath(text);
+  if (parts && IsDeniedError(FolderListing::Of(parts->head).error()))
+    return {std::wstring(parts->head)};
+  return ExpandWildcardFiles(text, FolderLinks::kListed);
+}
+
+void AppendMainFolderRules(const TiXmlElement* parent, std::string_view path_attribute,
+                           std::vector<RegKeyRule>& rules) {
+  for (const TiXmlElement& element : ChildElements(parent, "regkey")) {
+    std::wstring value_name = AttributeText(element, "valname");
+    if (value_name.empty()) value_name = kDefaultValueName;
+    for (std::wstring& path : ExpandWildcardFiles(AttributeText(element, path_attribute)))
+      rules.push_back({std::move(path), value_name, StripCount(element)});
+  }
+}
+
+void AppendKeyValueRules(ChildElements elements, std::string_view path_attribute,
+                         std::vector<KeyValueRule>& rules) {
+  for (const TiXmlElement& element : elements) {
+    for (std::wstring& path : ExpandWildcardFiles(AttributeText(element, path_attribute)))
+      rules.push_back({std::move(path), AttributeText(element, "valname")});
+  }
+}
+
+void AppendKernelRules(const TiXmlElement* kernel, SoftRecord& record) {
+  for (const TiXmlElement& element : ChildElements(kernel, "file"))
+    record.kernel_files.push_back(AttributeText(element, "name"));
+  for (const TiXmlElement& element : ChildElements(kernel, "fullpath")) {
+    for (std::wstring& path : ExpandKernelPath(ExpandedAttribute(element, "name")))
+      record.kernel_files.push_back(std::move(path));
+  }
+  AppendKeyValueRules(ChildElements(kernel, "regkey"), "name", record.kernel_keys);
+}
+
+void AppendLeftoverRules(const TiXmlElement* extend, SoftRecord& record) {
+  for (const TiXmlElement& element : ChildElements(extend, "file")) {
+    for (std::wstring& path : ExpandWildcardFiles(ExpandedAttribute(element, "path"))) {
+      record.extend_files.push_back({
+          .path = std::move(path),
+          .wildcard = AttributeText(element, "wildcard"),
+          .strip_count = StripCount(element),
+          // Rule files spell it so, and any text turns it on.
+          .recursive = !AttributeText(element, "recusion").empty(),
+      });
+    }
+  }
+  for (const TiXmlElement& element : ChildElements(extend, "delFolder")) {
+    for (std::wstring& path : ExpandWildcardFiles(ExpandedAttribute(element, "dir")))
+      record.delete_folders.push_back(std::move(path));
+  }
+  AppendKeyValueRules(ChildElements(extend, "delreg"), "keypath", record.delete_keys);
+}
+
+}  // namespace
+
+void AppendItemRules(const TiXmlElement& item, SoftRecord& record) {
+  AppendMainFolderRules(item.FirstChildElement("Uninstall"), "name", record.uninstall_rules);
+  AppendMainFolderRules(item.FirstChildElement("installpath"), "path", record.install_path_rules);
+  AppendKernelRules(item.FirstChildElement("kernel"), record);
+  for (const TiXmlElement& element : ChildElements(item.FirstChildElement("process"), "proc"))
+    record.process_names.push_back(AttributeText(element, "name"));
+  AppendLeftoverRules(item.FirstChildElement("extend"), record);
+}
+
+}  // namespace zjunksweep

@@ -1,0 +1,78 @@
+#include <ranges>
+
+#include "core/deletion/api_module.h"
+#include "core/files/dir_iterator.h"
+#include "core/files/path_text.h"
+#include "core/files/removal.h"
+#include "core/files/special_folder_table.h"
+#include "core/log/log.h"
+#include "core/reports/infoc_reporter.h"
+#include "uninstallitem/leftovers.h"
+
+namespace zjunksweep {
+namespace {
+
+const wchar_t* OutcomeText(bool removed) {
+  return removed ? L"   ***   Success!" : L"   ***   Failed!";
+}
+
+void ReportFailedFile(const std::wstring& path, uint64_t size, DWORD error) {
+  ZInfocReporter()
+      .SetTableName(L"ravo_clear_uninstall_fail")
+      .AddInt(L"ver", 1)
+      .AddInt(L"errorcode", error)
+      .AddInt(L"failsize", size / kBytesPerKilobyte)
+      .AddString(L"failpath", path)
+      .Submit();
+}
+
+// After a failure the thread's last error tells why.
+bool DeleteLeftoverFile(const std::wstring& path, LinkWatch& links) {
+  if (!links.IsBehindNewLink(path)) return RemovePath(path) || DeleteViaApi(path);
+  SetLastError(ERROR_ACCESS_DENIED);
+  return false;
+}
+
+void CleanFile(const std::wstring& path, uint64_t size, LinkWatch& links, FileTally& failed) {
+  const bool deleted = DeleteLeftoverFile(path, links);
+  const DWORD error = GetLastError();
+  ZLOG(kInfo) << L"Delete Files : " << path << OutcomeText(deleted) << L"    Size:" << size;
+  if (deleted) return;
+  ReportFailedFile(path, size, error);
+  failed.Add(path, size);
+}
+
+// The system itself refuses to remove a folder that holds anything, so only a link needs measuring.
+bool RemoveLeftoverFolder(const std::wstring& folder, DWORD attributes, LinkWatch& links) {
+  if (GetSpecialFolderTable().IsSpecialFolderPath(folder) || links.IsBehindNewLink(folder))
+    return false;
+  if (IsFolderLink(attributes) && GetDirectorySize(folder) != 0) return false;
+  return RemoveDirectoryW(folder.c_str());
+}
+
+void CleanFolder(const std::wstring& folder, LinkWatch& links) {
+  const DWORD attributes =
+      IsAbsolutePath(folder) ? GetFileAttributesW(folder.c_str()) : INVALID_FILE_ATTRIBUTES;
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    ZLOG(kInfo) << L"Directors Not Find! " << folder;
+    return;
+  }
+  const bool removed = RemoveLeftoverFolder(folder, attributes, links);
+  ZLOG(kInfo) << L"Delete Directors : " << folder << OutcomeText(removed);
+}
+
+}  // namespace
+
+void CleanLeftovers(Leftovers& leftovers, const std::atomic<bool>& stop, FileTally& failed) {
+  leftovers.links.ForgetChecks();
+  for (const auto& [path, size] : leftovers.files) {
+    if (stop) return;
+    CleanFile(path, size, leftovers.links, failed);
+  }
+  for (const std::wstring& folder : std::views::reverse(leftovers.folders)) {
+    if (stop) return;
+    CleanFolder(folder, leftovers.links);
+  }
+}
+
+}  // namespace zjunksweep

@@ -1,0 +1,81 @@
+#include "core/files/file_status.h"
+#include "core/files/folder_listing.h"
+#include "core/files/normal_path.h"
+#include "core/files/path_text.h"
+#include "core/files/special_folder_table.h"
+#include "core/text/strings.h"
+#include "uninstallitem/leftovers.h"
+
+namespace zjunksweep {
+namespace {
+
+// A mask with path characters would list some other folder than the one that its hits are taken to
+// lie in.
+std::vector<std::wstring> SplitMasks(std::wstring_view wildcard) {
+  std::vector<std::wstring> masks = SplitTextAtChar(wildcard, L';');
+  std::erase_if(masks, [](const std::wstring& mask) {
+    return mask.empty() || mask.find_first_of(L"\\/:") != std::wstring::npos;
+  });
+  return masks;
+}
+
+// One walk serves all masks of a rule.
+class RuleWalk {
+ public:
+  RuleWalk(const ExtendFileRule& rule, Leftovers& leftovers)
+      : rule_(rule), masks_(SplitMasks(rule.wildcard)), leftovers_(leftovers) {}
+
+  void ScanFolderFiles(const std::wstring& folder) {
+    for (const std::wstring& mask : masks_) {
+      for (const FolderEntry& entry : FolderListing(AppendPathName(folder, mask))) {
+        if (!entry.is_folder())
+          leftovers_.files.Add(AppendPathName(folder, entry.name()), entry.size());
+      }
+    }
+    if (rule_.recursive) WalkSubfolders(folder);
+  }
+
+ private:
+  void WalkSubfolders(const std::wstring& folder) {
+    for (const FolderEntry& entry : FolderListing::Of(folder)) {
+      if (!entry.is_folder()) continue;
+      const std::wstring subfolder = AppendPathName(folder, entry.name());
+      // The main folder may lie above special ones, as "C:\Users" does.
+      if (rule_.from_main_folder && GetSpecialFolderTable().IsSpecialFolderPath(subfolder))
+        continue;
+      leftovers_.folders.push_back(subfolder);
+      ScanFolderFiles(subfolder);
+    }
+  }
+
+  const ExtendFileRule& rule_;
+  std::vector<std::wstring> masks_;
+  Leftovers& leftovers_;
+};
+
+// An empty folder that is listed this way is removed as a file is.
+void ScanSinglePath(const std::wstring& path, Leftovers& leftovers) {
+  const auto status = GetFileStatus(path);
+  if (status && !GetSpecialFolderTable().IsSpecialFolderPath(path))
+    leftovers.files.Add(path, status->is_folder ? 0 : status->size);
+}
+
+}  // namespace
+
+Leftovers ScanLeftovers(const SoftRecord& record) {
+  Leftovers leftovers{.folders = record.delete_folders};
+  for (const std::wstring& folder : record.delete_folders) leftovers.links.AcceptLinksOf(folder);
+  for (const ExtendFileRule& rule : record.extend_files) {
+    const auto path = IsAbsolutePath(rule.path) ? NormalizePath(rule.path) : std::nullopt;
+    if (!path) continue;
+    leftovers.links.AcceptLinksOf(*path);
+    if (rule.wildcard.empty()) {
+      ScanSinglePath(*path, leftovers);
+    } else {
+      RuleWalk(rule, leftovers).ScanFolderFiles(*path);
+    }
+  }
+  return leftovers;
+}
+
+}  // namespace zjunksweep

@@ -1,0 +1,161 @@
+#include "uninstallitem/residual_item.h"
+
+#include <shlwapi.h>
+
+#include <memory>
+#include <optional>
+
+#include "core/files/file_status.h"
+#include "core/files/normal_path.h"
+#include "core/files/path_text.h"
+#include "core/files/special_folder_table.h"
+#include "core/log/log.h"
+#include "core/platform/dll_edge.h"
+#include "core/text/letter_case.h"
+#include "core/text/strings.h"
+#include "uninstallitem/leftover_keys.h"
+#include "uninstallitem/main_folder.h"
+#include "uninstallitem/rule_key_path.h"
+
+namespace zjunksweep {
+namespace {
+
+const wchar_t* TextOrNull(const std::wstring& text) {
+  return text.empty() ? nullptr : text.c_str();
+}
+
+// A root or a special folder is shared with everyone, whatever the registry says.
+bool CanBeProgramsOwn(std::wstring_view path) {
+  const auto normal = NormalizePath(path);
+  const SpecialFolderTable& special = GetSpecialFolderTable();
+  return normal && !IsRootPath(*normal) && !special.IsSpecialFolderPath(*normal) &&
+         !special.LeadsToSpecialFolder(*normal);
+}
+
+// False, with the path as it was, when it has no marker or would name a shared place.
+bool ReplaceMarker(std::wstring& path, std::wstring_view folder) {
+  if (!path.starts_with(kInstallPathMarker)) return false;
+  std::wstring replaced = Concat(folder, path.substr(kInstallPathMarker.size()));
+  if (!CanBeProgramsOwn(replaced)) return false;
+  path = std::move(replaced);
+  return true;
+}
+
+// In both tests, what we cannot look at counts as present.
+bool IsKernelKeyPresent(const RuleKey& place, const std::wstring& value_name, RegView view) {
+  const RegKey key = RegKey::Open(place.root, place.subkey, KEY_READ, view);
+  if (!key) return IsDeniedError(key.error());
+  return value_name.empty() || key.Read(value_name) || IsDeniedError(GetLastError());
+}
+
+bool IsKernelFilePresent(const std::wstring& main_folder, const std::wstring& file) {
+  const bool is_full_path = (file.size() > 2 && file[1] == L':') || IsAbsolutePath(file);
+  const std::wstring path = is_full_path ? file : Concat(main_folder, L"\\", file);
+  if (!IsAbsolutePath(path) || path.size() >= MAX_PATH) return true;
+  return PathExists(path) || IsDeniedError(GetLastError());
+}
+
+}  // namespace
+
+void ZResidualItemIml::Locate(const std::wstring& install_info) {
+  CalcMainDir(RegView::k64Bit);
+  if (!IsMainDirIn(install_info)) CalcMainDir(RegView::k32Bit);
+  ExpandInstallPath();
+}
+
+void ZResidualItemIml::CalcMainDir(RegView view) {
+  view_ = view;
+  for (const auto* rules : {&record_.install_path_rules, &record_.uninstall_rules}) {
+    for (const RegKeyRule& rule : *rules) {
+      if (auto folder = ReadMainFolder(rule, view)) {
+        record_.main_folder = std::move(*folder);
+        ZLOG(kInfo) << L"**** Calc MainDir Success! **** " << record_.main_folder;
+        return;
+      }
+    }
+  }
+  record_.main_folder.clear();
+  ZLOG(kInfo) << L"**** Calc MainDir Failed! **** " << record_.soft_name;
+}
+
+// The host may hold the registry's text as it stands, with its variables.
+bool ZResidualItemIml::IsMainDirIn(const std::wstring& install_info) const {
+  const std::wstring& folder = record_.main_folder;
+  return !folder.empty() && (ContainsNoCase(install_info, folder) ||
+                             ContainsNoCase(ExpandEnvironmentInView(install_info, view_), folder));
+}
+
+// A path that keeps its marker is not absolute, and so names nothing.
+void ZResidualItemIml::ExpandInstallPath() {
+  if (!CanBeProgramsOwn(record_.main_folder)) return;
+  for (ExtendFileRule& rule : record_.extend_files) {
+    const auto base = CutTrailingPathElements(rule.strip_count, record_.main_folder);
+    rule.from_main_folder = base && ReplaceMarker(rule.path, *base);
+  }
+  for (std::wstring& folder : record_.delete_folders) ReplaceMarker(folder, record_.main_folder);
+}
+
+bool ZResidualItemIml::IsGone() const {
+  if (record_.main_folder.empty()) {
+    ZLOG(kInfo) << L"******* MainDir is Empty! ******* ";
+    return false;
+  }
+  if (record_.kernel_keys.empty() && record_.kernel_files.empty()) {
+    ZLOG(kInfo) << L"******* Kernel RegKey And Files is Empty! ******* ";
+    return false;
+  }
+  for (const KeyValueRule& rule : record_.kernel_keys) {
+    const auto key = SplitRuleRegPath(rule.key_path);
+    if (key && IsKernelKeyPresent(*key, rule.value_name, view_)) {
+      ZLOG(kInfo) << L"******* RegKey is Existing! ******* " << key->subkey;
+      return false;
+    }
+  }
+  for (const std::wstring& file : record_.kernel_files) {
+    if (IsKernelFilePresent(record_.main_folder, file)) {
+      ZLOG(kInfo) << L"******* Main Files are Existing! ******* " << file;
+      return false;
+    }
+  }
+  ZLOG(kInfo) << L"******* Finish Uninstall and Can Delete Files! ******* " << record_.soft_name;
+  return true;
+}
+
+BOOL ZResidualItemIml::IsResidual() {
+  return GuardEdge(FALSE, [&] { return IsGone(); });
+}
+
+uint32_t ZResidualItemIml::ScanResidual() {
+  if (leftovers_.files.count() == 0) GuardEdge([&] { leftovers_ = ScanLeftovers(record_); });
+  return leftovers_.files.kilobytes();
+}
+
+uint32_t ZResidualItemIml::GetFileCount() {
+  ScanResidual();
+  return leftovers_.files.count();
+}
+
+BOOL ZResidualItemIml::Clean() {
+  return GuardEdge(FALSE, [&] {
+    CleanLeftovers(leftovers_, stopped_, failed_files_);
+    CleanReg(record_.delete_keys);
+    return TRUE;
+  });
+}
+
+int32_t ZResidualItemIml::GetSoftId() { return StrToIntW(record_.soft_id.c_str()); }
+
+const wchar_t* ZResidualItemIml::GetMainDir() { return TextOrNull(record_.main_folder); }
+
+const wchar_t* ZResidualItemIml::GetName() { return TextOrNull(record_.soft_name); }
+
+void ZResidualItemIml::Destroy(uint32_t flags) {
+  constexpr uint32_t kFreeMemory = 1;
+  if ((flags & kFreeMemory) != 0) {
+    delete this;
+  } else {
+    std::destroy_at(this);
+  }
+}
+
+}  // namespace zjunksweep

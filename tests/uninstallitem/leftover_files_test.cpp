@@ -1,0 +1,203 @@
+#include <shlobj.h>
+
+#include "core/files/file_status.h"
+#include "core/platform/environment.h"
+#include "support/import_hook.h"
+#include "support/stock.h"
+#include "uninstallitem/uninstall_host.h"
+
+namespace zjunksweep {
+namespace {
+
+constexpr wchar_t kWholeMainFolder[] =
+    L"<file path='%installpath%' wildcard='*' recusion='1'/><delFolder dir='%installpath%'/>";
+
+std::wstring MakeKilobytes(std::wstring_view relative_path, size_t count) {
+  return MakeFile(WorkPath(relative_path), std::string(count * 1024, 'x'));
+}
+
+void ScanAndClean(const UniqueRef<IResidualItem>& item) {
+  item->ScanResidual();
+  CHECK(item->Clean() == TRUE);
+}
+
+TEST_CASE_FIXTURE(UninstallHost, "rules name files by mask, path, variable and pattern") {
+  SetEnvironmentVariableW(L"WORK", WorkPath().c_str());
+  SetEnvironmentVariableW(L"InstallPath", WorkPath(L"Other").c_str());
+  for (const wchar_t* name : {L"Foo\\a.log", L"Foo\\b.tmp", L"Foo\\keep.txt", L"Foo\\sub\\keep.log",
+                              L"cache\\x\\c.dat", L"cache\\keep.txt", L"single.ini", L"v1\\d.old",
+                              L"V2\\d.old", L"vx\\d.old", L"Other\\keep.log"}) {
+    MakeKilobytes(name, 1);
+  }
+  MakeFolder(WorkPath(L"empty"));
+  const auto item = ItemLeaving(
+      LR"(
+      <file path='%installpath%' wildcard='*.log;;*.tmp;a.*;'/>
+      <file path='{work}\.\FOO\' wildcard='a.log'/>
+      <file path='%installpath%\cache' removefilespec='1' wildcard='*.dat' recusion='0'/>
+      <file path='%WORK%\single.ini'/><file path='%WORK%\empty'/><file path='%WORK%\missing'/>
+      <file path='{work}\&lt;^v\d&gt;\d.old'/>)");
+  CHECK(item->ScanResidual() == 6);
+  CHECK(item->GetFileCount() == 7);
+  item->Clean();
+  CHECK(ListTree(WorkPath()) == Texts{L"Foo", L"Foo\\keep.txt", L"Foo\\sub", L"Foo\\sub\\keep.log",
+                                      L"Other", L"Other\\keep.log", L"V2", L"cache",
+                                      L"cache\\keep.txt", L"v1", L"vx", L"vx\\d.old"});
+  CHECK(item->GetFailedCount() == 0);
+}
+
+TEST_CASE_FIXTURE(UninstallHost, "files go in order, then folders from the deepest") {
+  const auto item = ItemLeaving(
+      LR"(
+      <file path='%installpath%' wildcard='*.log' recusion='1'/>
+      <delFolder dir='%installpath%'/><delFolder dir='{work}\Missing'/>)");
+  CHECK(item->GetFileCount() == 0);
+  MakeFile(WorkPath(L"Foo\\a\\b\\c.log"), "abc");
+  SetFileAttributesW(MakeFile(WorkPath(L"Foo\\Z.log")).c_str(), FILE_ATTRIBUTE_READONLY);
+  CHECK(item->GetFileCount() == 2);
+
+  DeleteFileW(WorkPath(L"Foo\\a\\b\\c.log").c_str());
+  MakeFile(WorkPath(L"Foo\\late.log"), "");
+  item->Clean();
+  CHECK(RecordsStartingWith(L"D") ==
+        Texts{LR"(Delete Files : C:\t\work\Foo\Z.log   ***   Success!    Size:1)",
+              LR"(Delete Files : C:\t\work\Foo\a\b\c.log   ***   Success!    Size:3)",
+              LR"(Delete Directors : C:\t\work\Foo\a\b   ***   Success!)",
+              LR"(Delete Directors : C:\t\work\Foo\a   ***   Success!)",
+              LR"(Directors Not Find! C:\t\work\Missing)",
+              LR"(Delete Directors : C:\t\work\Foo   ***   Failed!)"});
+  CHECK(ListTree(WorkPath()) == Texts{L"Foo", L"Foo\\late.log"});
+  CHECK(item->GetFileCount() == 2);
+}
+
+TEST_CASE_FIXTURE(UninstallHost, "a locked file is offered to the suite's module and reported") {
+  InstallFromStock(L"zinfoc.dll");
+  InstallFromStock(L"zvapi.dll");
+  MakeKilobytes(L"Foo\\free", 1);
+  const std::wstring path = MakeKilobytes(L"Foo\\locked", 3);
+  const UniqueHandle lock = LockAgainstAll(path);
+  const auto item = ItemLeaving(kWholeMainFolder);
+  ScanAndClean(item);
+  CHECK(RecordedCalls(L"zvapi") == Texts{L"initialize", L"delete " + path});
+  CHECK(SentReports(L"ravo_clear_uninstall_fail") ==
+        Texts{L"table=ravo_clear_uninstall_fail ver=1 errorcode=32 failsize=3 failpath=" + path});
+  CHECK(WasLogged(path + L"   ***   Failed!    Size:3072"));
+
+  item->Clean();
+  CHECK(item->GetFailedCount() == 1);
+  CHECK(item->GetFailedSizeKB() == 3);
+
+  SetEnvironmentVariableW(L"ZVAPI_DELETE", L"claim");
+  const auto other = Ask(L"foo");
+  ScanAndClean(other);
+  CHECK(other->GetFailedCount() == 0);
+}
+
+IResidualItem* item_to_stop = nullptr;
+
+BOOL WINAPI DeleteAndStop(const wchar_t* path) {
+  item_to_stop->Stop();
+  return DeleteFileW(path);
+}
+
+TEST_CASE_FIXTURE(UninstallHost, "a stop ends the files and folders but not the registry") {
+  MakeFile(WorkPath(L"Foo\\a"));
+  MakeFile(WorkPath(L"Foo\\b"));
+  MakeFolder(WorkPath(L"Foo\\c"));
+  user_key.Create(L"Options");
+  const auto item = ItemLeaving(Concat(kWholeMainFolder, L"<delreg keypath='{user}\\Options'/>"));
+  item_to_stop = item.get();
+  const ImportHook hook(library.module(), "DeleteFileW", DeleteAndStop);
+  ScanAndClean(item);
+  CHECK(ListTree(WorkPath(L"Foo")) == Texts{L"b", L"c"});
+  CHECK_FALSE(user_key.Exists(L"Options"));
+  CHECK_FALSE(Ask(L"foo")->IsStopped());
+}
+
+// Where a wrong answer would ruin the prefix, these only scan.
+TEST_CASE_FIXTURE(UninstallHost, "a main folder that is a root or special names nothing") {
+  MakeFile(L"D:\\file");
+  MakeFile(L"D:\\system32\\file");
+  MakeFolder(L"D:\\empty");
+  const auto rules = Concat(kWholeMainFolder,
+                            LR"(<file path='%installpath%\system32' wildcard='*'/>
+                                                  <delFolder dir='%installpath%\empty'/>)");
+  for (const std::wstring& text :
+       Texts{L"C:\\WINDOWS\\unins.exe", L"C:\\t\\..\\windows\\.\\", L"C:/windows./",
+             MakeFolderLink(WorkPath(L"ToWindows"), GetWindowsFolder()),
+             MakeFolderLink(WorkPath(L"ToRoot"), L"D:\\"), L"D:\\unins.exe"}) {
+    CAPTURE(text);
+    SetMainFolder(text);
+    REQUIRE(ItemLeaving(rules)->GetFileCount() == 0);
+  }
+  ScanAndClean(ItemLeaving(rules));
+  CHECK(ListTree(L"D:\\") == Texts{L"empty", L"file", L"system32", L"system32\\file"});
+}
+
+TEST_CASE_FIXTURE(UninstallHost,
+                  "no rule reaches a root or a special folder from the main folder") {
+  MakeFile(L"D:\\file");
+  MakeFile(L"D:\\Foo\\file");
+  SetMainFolder(L"D:\\Foo");
+  CHECK(ItemLeaving(LR"(<file path='%installpath%' removefilespec='1' wildcard='*'/>
+                        <file path='%installpath%\' removefilespec='1' wildcard='*'/>
+                        <file path='%installpath%\..' wildcard='*'/>
+                        <file path='%installpath%' wildcard='..\*;../file'/>)")
+            ->GetFileCount() == 0);
+  CHECK(ItemLeaving(L"<file path='D:\\' wildcard='file'/>")->GetFileCount() == 1);
+
+  const std::wstring in_profile = MakeFile(GetShellFolder(CSIDL_PROFILE) + L"\\own.leftover");
+  SetMainFolder(L"C:\\users");
+  CHECK(ItemLeaving(L"<file path='%installpath%' wildcard='*.leftover' recusion='1'/>")
+            ->GetFileCount() == 0);
+  DeleteFileW(in_profile.c_str());
+}
+
+TEST_CASE_FIXTURE(UninstallHost, "an empty special folder stays") {
+  const std::wstring startup = GetShellFolder(CSIDL_STARTUP);
+  REQUIRE(ListTree(startup).empty());
+  ScanAndClean(
+      ItemLeaving(Concat(L"<file path='", startup, L"'/><delFolder dir='", startup, L"\\.'/>")));
+  CHECK(IsExistingFolder(startup));
+  MakeFolder(startup);
+}
+
+TEST_CASE_FIXTURE(UninstallHost, "a path that is not absolute names nothing") {
+  SetCurrentDirectoryW(WorkPath().c_str());
+  MakeFile(WorkPath(L"Foo\\file"));
+  MakeFile(WorkPath(L"%installpath%\\file"));
+  MakeFolder(WorkPath(L"empty"));
+  const Texts before = ListTree(WorkPath());
+  for (const wchar_t* main_folder : {L"Foo", L""}) {
+    SetMainFolder(main_folder);
+    ScanAndClean(ItemLeaving(Concat(kWholeMainFolder,
+                                    LR"(
+        <file path='%installpath%\t\work\Foo' wildcard='*'/><file path='Foo\file'/>
+        <file path='\t\work\Foo' wildcard='*'/><file path='C:Foo' wildcard='*'/>
+        <delFolder dir='empty'/>)")));
+    CHECK(ListTree(WorkPath()) == before);
+  }
+}
+
+TEST_CASE_FIXTURE(UninstallHost, "only the link that a rule starts behind is followed") {
+  MakeFile(L"D:\\Theirs\\file");
+  MakeFolder(L"D:\\Theirs\\empty");
+  MakeFile(L"D:\\Moved\\own");
+  MakeFile(L"D:\\Moved\\swapped\\file");
+  MakeFolder(L"D:\\Moved\\swapped\\empty");
+  MakeFolderLink(L"D:\\Moved\\link", L"D:\\Theirs");
+  MakeFolderLink(WorkPath(L"Foo"), L"D:\\Moved");
+  const auto item = ItemLeaving(
+      Concat(kWholeMainFolder, LR"(<file path='D:\Moved\&lt;link&gt;' wildcard='*'/>)"));
+  CHECK(item->GetFileCount() == 2);
+
+  REQUIRE(MoveFileW(L"D:\\Moved\\swapped", WorkPath(L"away").c_str()));
+  MakeFolderLink(L"D:\\Moved\\swapped", L"D:\\Theirs");
+  item->Clean();
+  CHECK(ListTree(L"D:\\") == Texts{L"Moved", L"Theirs", L"Theirs\\empty", L"Theirs\\file"});
+  CHECK(item->GetFailedCount() == 1);
+}
+
+}  // namespace
+
+}  // namespace zjunksweep
