@@ -23,12 +23,17 @@ unpack_sources() {
   touch ../ready
 }
 
+need_sources() {
+  [[ ! -e $build/deps/ready ]] || return 0
+  need_packages dpkg-dev xz-utils gcc libc6-dev make tcl
+  quietly "Unpacking Debian's sources of SQLite, TinyXML, jsoncpp and PCRE2" unpack_sources
+}
+
 # build_targets [TARGET...]: builds the targets, or everything.
 build_targets() {
   need_packages cmake ninja-build g++-mingw-w64-i686-win32 libz-mingw-w64-dev doctest-dev \
-    dpkg-dev xz-utils g++ make tcl zip
-  [[ -e $build/deps/ready ]] ||
-    quietly "Unpacking Debian's sources of SQLite, TinyXML, jsoncpp and PCRE2" unpack_sources
+    g++ zip openssl osslsigncode
+  need_sources
   [[ -e $build/release/build.ninja ]] || quietly Configuring cmake -S "$root" --preset release
   say Building
   cmake --build "$build/release" ${1:+--target "$@"}

@@ -34,16 +34,17 @@ uint32_t GetAttributes(const ZipEntry& entry) {
   enum System : uint8_t { kMsDos = 0, kMacintosh = 7, kNtfs = 11, kVfat = 14 };
   constexpr uint32_t kUnixDirectory = 1 << 30;
   constexpr uint32_t kUnixOwnerMayWrite = 1 << 23;
-  using enum ZipEntryInfo::Attribute;
+  using Info = ZipEntryInfo;
 
   const uint32_t bits = entry.external_attributes;
   for (const System system : {kMsDos, kMacintosh, kNtfs, kVfat}) {
     if (entry.made_on == system)
-      return bits & (kReadOnly | kHidden | kSystem | kDirectory | kArchive);
+      return bits &
+             (Info::kReadOnly | Info::kHidden | Info::kSystem | Info::kDirectory | Info::kArchive);
   }
-  uint32_t attributes = kArchive;
-  if ((bits & kUnixDirectory) != 0) attributes |= kDirectory;
-  if ((bits & kUnixOwnerMayWrite) == 0) attributes |= kReadOnly;
+  uint32_t attributes = Info::kArchive;
+  if ((bits & kUnixDirectory) != 0) attributes |= Info::kDirectory;
+  if ((bits & kUnixOwnerMayWrite) == 0) attributes |= Info::kReadOnly;
   return attributes;
 }
 
