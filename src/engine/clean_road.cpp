@@ -64,6 +64,8 @@ HRESULT ZJunkSweepEngine::Clean() {
 bool ZJunkSweepEngine::RunClean() {
   const ScopeExit forget_selection([&] { clean_selection_.clear(); });
   ZLOG(kWarning) << L"Engine Info: Start Clean Trash --------------------------";
+  // A filter that has arrived since the scan holds for this clean already.
+  filter_.Reload();
   host_.Send(CleanBeginMessage());
   entries_to_clean_ = ComputeCleanTotal();
   entries_processed_ = 0;

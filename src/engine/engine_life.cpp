@@ -17,6 +17,7 @@ namespace zjunksweep {
 HRESULT ZJunkSweepEngine::Initialize() {
   return GuardEdge(kEngineConfigFailed, [&] {
     ZDeleteHelper::Instance().Init();
+    filter_.Start();
     if (!configure_manager_.Load()) {
       ZLOG(kWarning) << L"Trash Configure Manager initialize failed.";
       return kEngineConfigFailed;
@@ -41,6 +42,7 @@ HRESULT ZJunkSweepEngine::Uninitialize() {
       GetSregtrashList().Clear();
     }
     configure_manager_.Clear();
+    filter_.Stop();
     ZRogueSoftScanner::Instance().Uninit();
     GetScriptScanner().Uninit();
     ZDeleteHelper::Instance().Uninit();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ConfigParser/configure_manager.h"
+#include "FalseAlarmKiller/false_alarm_killer.h"
 #include "ResultObject/scanner_callback.h"
 #include "core/platform/dll_edge.h"
 #include "engine/host_channel.h"
@@ -160,7 +161,8 @@ class ZJunkSweepEngine final : public IZJunkSweepEngine, private IZScannerCallba
   bool use_disk_cache_ = true;
 
   ZTrashConfigureManager configure_manager_;
-  ScanController controller_{configure_manager_, *this};
+  ZJunkSweepFalseAlarmKiller filter_;
+  ScanController controller_{configure_manager_, filter_, *this};
   std::vector<CategoryRecord> categories_;
 
   // By category, each in the order of selection.

@@ -7,8 +7,13 @@
 
 namespace zjunksweep {
 
+bool ScanController::IsWithdrawn(uint32_t item_id) {
+  filter_.EnsureLoaded();
+  return filter_.IsSoftFiltered(item_id);
+}
+
 std::unique_ptr<IJunkSweepWorkItem> ScanController::CreateWorkItem(uint32_t item_id) {
-  if (!configure_manager_.is_loaded()) return nullptr;
+  if (!configure_manager_.is_loaded() || IsWithdrawn(item_id)) return nullptr;
   std::optional<ZTrashSoftScanConfig> config = configure_manager_.BuildSoftScanRules(item_id);
   if (!config) return nullptr;
   return IsBuiltInItem(item_id) ? CreateBuiltInWorkItem(std::move(*config), callback_)
@@ -17,13 +22,16 @@ std::unique_ptr<IJunkSweepWorkItem> ScanController::CreateWorkItem(uint32_t item
 
 void ScanController::ScanItem(uint32_t item_id) {
   const std::unique_ptr<IJunkSweepWorkItem> work_item = CreateWorkItem(item_id);
-  if (work_item && work_item->Scan())
-    results_.insert_or_assign(item_id, work_item->TakeScanResult());
+  if (!work_item) return;
+  for (const uint32_t sub_id : filter_.GetRuleTargets(item_id)) work_item->ExcludeSubId(sub_id);
+  if (work_item->Scan()) results_.insert_or_assign(item_id, work_item->TakeScanResult());
 }
 
 TrashTally ScanController::CleanItem(uint32_t item_id, RunningProgramPolicy policy) {
   IZSoftItemResult* result = FindResult(item_id);
-  if (result == nullptr || !callback_.ShouldContinue() || !result->PrepareClean(policy)) return {};
+  if (result == nullptr || IsWithdrawn(item_id)) return {};
+  for (const uint32_t sub_id : filter_.GetRuleTargets(item_id)) result->ExcludeSubId(sub_id);
+  if (!callback_.ShouldContinue() || !result->PrepareClean(policy)) return {};
   return result->Clean(callback_);
 }
 

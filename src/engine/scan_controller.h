@@ -5,17 +5,20 @@
 #include <unordered_map>
 
 #include "ConfigParser/configure_manager.h"
+#include "FalseAlarmKiller/false_alarm_killer.h"
 #include "ResultObject/scanner_callback.h"
 #include "ResultObject/soft_item_result.h"
 #include "ScanObject/work_item.h"
 
 namespace zjunksweep {
 
-// Scans and cleans single items, and keeps the newest result of each.
+// Scans and cleans single items, and keeps the newest result of each. What the false-alarm filter
+// has withdrawn is neither scanned nor cleaned.
 class ScanController {
  public:
-  ScanController(ZTrashConfigureManager& configure_manager, IZScannerCallback& callback)
-      : configure_manager_(configure_manager), callback_(callback) {}
+  ScanController(ZTrashConfigureManager& configure_manager, ZJunkSweepFalseAlarmKiller& filter,
+                 IZScannerCallback& callback)
+      : configure_manager_(configure_manager), filter_(filter), callback_(callback) {}
 
   // An item that cannot be scanned keeps the result it had.
   void ScanItem(uint32_t item_id);
@@ -32,9 +35,11 @@ class ScanController {
   void ClearResults() { results_.clear(); }
 
  private:
+  bool IsWithdrawn(uint32_t item_id);
   std::unique_ptr<IJunkSweepWorkItem> CreateWorkItem(uint32_t item_id);
 
   ZTrashConfigureManager& configure_manager_;
+  ZJunkSweepFalseAlarmKiller& filter_;
   IZScannerCallback& callback_;
   std::unordered_map<uint32_t, std::unique_ptr<IZSoftItemResult>> results_;
 };

@@ -56,6 +56,7 @@ bool ZJunkSweepEngine::RunScan() {
   found_bytes_ = cleaned_bytes_ = 0;
   const int32_t try_no = GetTryNo();
   const Stopwatch stopwatch;
+  filter_.EnsureLoaded();
   GetReportSettings().BeginPhase(ReportSettings::Phase::kScan);
   const std::vector<ZTrashGroupItem> groups = configure_manager_.GetGroups();
   if (groups.empty()) return false;

@@ -9,7 +9,9 @@
 
 namespace zjunksweep {
 
-Library::Library() : module_(LoadModule(HostPath(L"ZJunkSweep.dll"))) {
+Library::Library() : Library(HostPath(L"ZJunkSweep.dll")) {}
+
+Library::Library(const std::wstring& path) : module_(LoadModule(path)) {
   Require(static_cast<bool>(module_), L"ZJunkSweep.dll");
 }
 

@@ -15,7 +15,9 @@ namespace zjunksweep {
 // Loaded for as long as this lives; its objects must go first.
 class Library {
  public:
+  // From beside the host.
   Library();
+  explicit Library(const std::wstring& path);
 
   HMODULE module() const { return module_.get(); }
   BOOL GetInterface(const GUID& id, void** out) const;
