@@ -16,7 +16,7 @@ std::unique_ptr<IJunkSweepWorkItem> ScanController::CreateWorkItem(uint32_t item
   if (!configure_manager_.is_loaded() || IsWithdrawn(item_id)) return nullptr;
   std::optional<ZTrashSoftScanConfig> config = configure_manager_.BuildSoftScanRules(item_id);
   if (!config) return nullptr;
-  return IsBuiltInItem(item_id) ? CreateBuiltInWorkItem(std::move(*config), callback_)
+  return IsBuiltInItem(item_id) ? CreateBuiltInWorkItem(std::move(*config), callback_, filter_)
                                 : CreateRuleWorkItem(std::move(*config), callback_);
 }
 

@@ -3,14 +3,16 @@
 #include <utility>
 
 #include "ScanObject/recycle_bin_work_item.h"
+#include "ScanObject/regedit_work_item.h"
 #include "ScanObject/rogue_soft_work_item.h"
 #include "ScanObject/xml_scan_work_item.h"
 #include "zjunksweep/built_in_ids.h"
 
 namespace zjunksweep {
 
-std::unique_ptr<IJunkSweepWorkItem> CreateBuiltInWorkItem(ZTrashSoftScanConfig config,
-                                                          IZScannerCallback& callback) {
+std::unique_ptr<IJunkSweepWorkItem> CreateBuiltInWorkItem(
+    ZTrashSoftScanConfig config, IZScannerCallback& callback,
+    const ZJunkSweepFalseAlarmKiller& filter) {
   config.remove_repeat = false;
   if (config.soft_id == kRecycleBinItem) {
     config.gid = kRecycleBinCategory;
@@ -19,6 +21,10 @@ std::unique_ptr<IJunkSweepWorkItem> CreateBuiltInWorkItem(ZTrashSoftScanConfig c
   if (IsRogueSoftItem(config.soft_id)) {
     config.gid = kRogueSoftCategory;
     return std::make_unique<ZRogueSoftScanWorkItem>(std::move(config), callback);
+  }
+  if (IsRegistryItem(config.soft_id)) {
+    config.gid = kRegistryCategory;
+    return std::make_unique<ZRegeditScanWorkItem>(std::move(config), callback, filter);
   }
   return nullptr;
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ConfigParser/scan_rules.h"
+#include "FalseAlarmKiller/false_alarm_killer.h"
 #include "ResultObject/scanner_callback.h"
 #include "ScanObject/work_item.h"
 
@@ -11,7 +12,8 @@ namespace zjunksweep {
 
 // The item gets its fixed category, whichever group lists it. Null for an id that is not built in.
 std::unique_ptr<IJunkSweepWorkItem> CreateBuiltInWorkItem(ZTrashSoftScanConfig config,
-                                                          IZScannerCallback& callback);
+                                                          IZScannerCallback& callback,
+                                                          const ZJunkSweepFalseAlarmKiller& filter);
 
 std::unique_ptr<IJunkSweepWorkItem> CreateRuleWorkItem(ZTrashSoftScanConfig config,
                                                        IZScannerCallback& callback);
