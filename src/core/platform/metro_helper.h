@@ -3,6 +3,8 @@
 
 #include "core/platform/win32.h"
 
+#include "core/platform/dll_edge.h"
+
 namespace zjunksweep {
 
 // Whether the current user is in a local group named "system".
@@ -39,7 +41,7 @@ class [[nodiscard]] ScopedAppToken {
   ScopedAppToken() { UpdateTokenUnlessSystem(); }
   ScopedAppToken(const ScopedAppToken&) = delete;
   ScopedAppToken& operator=(const ScopedAppToken&) = delete;
-  ~ScopedAppToken() { RollbackTokenUnlessSystem(); }
+  ~ScopedAppToken() { GuardEdge(RollbackTokenUnlessSystem); }
 };
 
 }  // namespace metro
