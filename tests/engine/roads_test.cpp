@@ -1,9 +1,10 @@
 // The order of events in a scan and in a clean, and what a host may do meanwhile.
-#include <algorithm>
+#include <cstdlib>
 
 #include "core/files/file_status.h"
 #include "support/engine.h"
 #include "support/files.h"
+#include "support/import_hook.h"
 #include "support/test.h"
 
 namespace zjunksweep {
@@ -70,6 +71,132 @@ TEST_CASE("a scan goes by the catalogue and a clean by the selection") {
 
   engine.Clean({});
   CHECK(engine.host.lines == Texts{L"100", L"101", L"100%"});
+}
+
+TEST_CASE("a cancelled scan or clean still closes its item and its category") {
+  TestEngine engine(PlantThreeItems());
+  engine.host.on_message = [&](const TrashEngineMessage&) {
+    const std::wstring& line = engine.host.lines.back();
+    if (line == L"5 1 12 Item 12" || line == L"104 1 11") engine.host.cancelled = true;
+  };
+  CHECK(engine.Scan({11, 12, 21}) == Texts{L"a\\1.tmp"});
+  CHECK(Texts(engine.host.lines.end() - 5, engine.host.lines.end()) ==
+        Texts{L"6 1 12 0 0", L"66%", L"4 1 1 4096", L"2", L"100%"});
+  CHECK(StateOf(engine) == EngineState::kScanned);
+
+  engine.host.cancelled = false;
+  engine.Clean({11, 12, 21});
+  CHECK(engine.host.lines ==
+        Texts{L"100", L"102 1", L"104 1 11", L"105 1 11 0 0", L"103 1 0 0", L"101", L"100%"});
+  CHECK(PathExists(WorkPath(L"a\\1.tmp")));
+  CHECK(StateOf(engine) == EngineState::kCleaned);
+}
+
+TEST_CASE("Stop holds only without a callback, and then until Reset") {
+  TestEngine engine(PlantThreeItems());
+  engine.host.on_message = [&](const TrashEngineMessage&) { engine->Stop(); };
+  CHECK(engine.Scan({11, 12}).size() == 2);
+
+  engine->Reset();
+  engine.host.on_message = [&](const TrashEngineMessage& message) {
+    if (message.type != kEntryFound) return;
+    engine->SetCallback(nullptr);
+    engine->Stop();
+  };
+  engine.Scan({11, 12});
+  CHECK(engine.host.lines.back() == L"7 a\\1.tmp");
+  uint64_t bytes = 0;
+  CHECK(engine->GetItemTrashSize(12, &bytes) == E_FAIL);
+
+  engine->Reset();
+  engine.Scan({12});
+  engine.Clean({12});
+  CHECK(engine.host.lines.empty());
+  CHECK_FALSE(PathExists(WorkPath(L"b\\2.tmp")));
+}
+
+TEST_CASE("a scan without a catalogue fails and leaves the engine as it was") {
+  TestEngine engine(PlantThreeItems());
+  engine.Clean({});
+  engine->Uninitialize();
+  engine.host.lines.clear();
+  CHECK(engine->Scan() == E_FAIL);
+  CHECK(engine.host.lines == Texts{L"1"});
+  CHECK(StateOf(engine) == EngineState::kCleaned);
+  REQUIRE(engine->Initialize() == S_OK);
+  CHECK(engine.Scan({11}).size() == 1);
+}
+
+TEST_CASE("inside a callback the engine answers queries and refuses new work") {
+  TestEngine engine(PlantThreeItems());
+  engine.host.on_message = [&](const TrashEngineMessage& message) {
+    CHECK(StateOf(engine) ==
+          (message.type < kCleanBegin ? EngineState::kScanning : EngineState::kCleaning));
+    for (const HRESULT answer :
+         {engine->Reset(), engine->Uninitialize(), engine->Scan(), engine->Clean(),
+          engine->AddScanItem(21), engine->AddScanCategory(1)}) {
+      CHECK(answer == kEngineBusy);
+    }
+    uint32_t count = 0;
+    engine->QueryItemDetails(11, &count);
+    engine->GetCategoryCount(&count);
+    engine->GetCategoryItemCounts(3, &count, nullptr);
+    engine->RefreshInstallState();
+  };
+  CHECK(engine.Scan({11, 12}).size() == 2);
+  CHECK(engine.Scan({}).size() == 2);
+  CHECK(engine.Clean({11, 12}).size() == 2);
+  CHECK(WasLogged(L"Engine is scanning or cleaning now, could not accept new task"));
+}
+
+TEST_CASE("a host may change its choice in the middle of a clean") {
+  TestEngine engine(PlantThreeItems());
+  engine.Scan({11, 12, 21});
+  engine.host.on_message = [&](const TrashEngineMessage& message) {
+    if (message.type != kEntryCleaned) return;
+    for (const uint32_t item_id : {31, 12, 21, 99})
+      engine->SelectCleanItem(item_id, RunningProgramPolicy::kSkip);
+    engine->SelectSubItemByPath(21, WorkPath(L"c\\3.tmp").c_str());
+  };
+  CHECK(engine.Clean({11}) == Texts{L"1 a\\1.tmp", L"1 b\\2.tmp"});
+  CHECK(PathExists(WorkPath(L"c\\3.tmp")));
+}
+
+TEST_CASE("the last Release may come from a callback") {
+  InstallRules(PlantThreeItems());
+  const Library library;
+  IZJunkSweepEngine* engine = library.Create<IZJunkSweepEngine>().release();
+  RecordingCallback host;
+  engine->SetCallback(&host);
+  REQUIRE(engine->Initialize() == S_OK);
+  engine->AddScanItem(11);
+  engine->AddScanItem(21);
+  host.on_message = [&](const TrashEngineMessage& message) {
+    if (message.type == kScanBegin) CHECK(engine->Release() == 1);
+  };
+  CHECK(engine->Scan() == S_OK);
+  CHECK(host.found.size() == 2);
+}
+
+int allocations_left = 0;
+
+void* FailOneAllocation(size_t size) { return allocations_left-- == 0 ? nullptr : malloc(size); }
+
+TEST_CASE("wherever memory runs out, the engine does not stay busy") {
+  TestEngine engine(PlantThreeItems());
+  for (const auto task : {&IZJunkSweepEngine::Scan, &IZJunkSweepEngine::Clean}) {
+    int failures = 0;
+    for (int allowed = 0;; ++allowed) {
+      MakeFile(WorkPath(L"a\\1.tmp"));
+      REQUIRE(engine.Scan({11}).size() == 1);
+      engine->SelectCleanItem(11, RunningProgramPolicy::kSkip);
+      allocations_left = allowed;
+      const ImportHook hook(engine.module(), "malloc", FailOneAllocation);
+      failures += (engine.operator->()->*task)() == E_FAIL;
+      if (allocations_left >= 0) break;
+    }
+    CHECK(failures > 0);
+  }
 }
 
 }  // namespace

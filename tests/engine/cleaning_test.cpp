@@ -1,0 +1,218 @@
+// What a clean deletes and what it spares.
+#include "core/files/file_status.h"
+#include "core/files/path_text.h"
+#include "core/platform/modules.h"
+#include "support/engine.h"
+#include "support/files.h"
+#include "support/import_hook.h"
+#include "support/stock.h"
+#include "support/test.h"
+
+namespace zjunksweep {
+namespace {
+
+using enum RunningProgramPolicy;
+
+constexpr char kWholeTree[] = R"(wildcard="*" recursion="1" depth="9" delFolder="1")";
+constexpr char kIdleProgram[] = R"(<process name="IDLE.exe"/>)";
+
+Texts ItemTotals(const TestEngine& engine) {
+  return engine.host.LinesOf(TrashEngineMessageType::kItemCleanEnd);
+}
+
+Texts SkippedItems(const TestEngine& engine) {
+  uint32_t count = 0;
+  engine->GetSkippedItemCount(&count);
+  Texts items;
+  for (uint32_t i = 0; i < count; ++i) {
+    uint32_t item_id = 0;
+    uint64_t bytes = 0;
+    engine->GetSkippedItem(i, &item_id, &bytes);
+    items.push_back(std::to_wstring(item_id) + L' ' + std::to_wstring(bytes));
+  }
+  return items;
+}
+
+// Puts a link to a folder with the same contents in the place of a scanned folder.
+bool ExchangeForLink(std::wstring_view folder) {
+  const std::wstring target = WorkPath(L"moved_" + std::wstring(PathFileName(folder)));
+  if (!MoveFileW(WorkPath(folder).c_str(), target.c_str())) return false;
+  MakeFolderLink(WorkPath(folder), target);
+  return true;
+}
+
+TEST_CASE("a tree goes from the inside out, but a folder stays for what is new in it @chinese") {
+  MakeFile(WorkPath(L"垃圾\\sub\\empty"), "");
+  SetFileAttributesW(MakeFile(WorkPath(L"垃圾\\read-only")).c_str(), FILE_ATTRIBUTE_READONLY);
+  MakeFile(WorkPath(L"b\\vanishes"));
+  TestEngine engine({{1, 1, Rules(Dir(L"垃圾", kWholeTree) + Dir(L"b\\", kWholeTree))}});
+  engine.Scan({1});
+  CHECK(engine.host.found.back().message.is_folder == 1);
+  DeleteFileW(WorkPath(L"b\\vanishes").c_str());
+  MakeFile(WorkPath(L"b\\new"));
+  CHECK(engine.Clean({1}) == Texts{L"0 b\\", L"1 b\\vanishes", L"1 垃圾", L"1 垃圾\\read-only",
+                                   L"1 垃圾\\sub", L"1 垃圾\\sub\\empty"});
+  CHECK(ItemTotals(engine) == Texts{L"1 1 5 8192"});
+  CHECK(ListTree(WorkPath()) == Texts{L"b", L"b\\new"});
+  CHECK(WasLogged(L"DeleteFile, Path: " + WorkPath(L"垃圾\\read-only result = 1 Err: 0")));
+  CHECK(WasLogged(L"RemoveDirectory, Path: " + WorkPath(L"b\\ result = 0 Err: 145")));
+
+  DeleteFileW(WorkPath(L"b\\new").c_str());
+  CHECK(engine.Clean({1}) == Texts{L"1 b\\"});
+  CHECK(ItemTotals(engine) == Texts{L"1 1 1 0"});
+}
+
+TEST_CASE("every deselected path is spared, also one that two rules found") {
+  for (const wchar_t* name : {L"a\\1", L"a\\2", L"a\\3"}) MakeFile(WorkPath(name));
+  TestEngine engine({{1, 1, Rules(Dir(L"a") + Dir(L"a", R"(wildcard="2")"))}});
+  engine.Scan({1});
+  CHECK(engine->SelectSubItemByPath(1, WorkPath(L"A\\1").c_str()) == S_OK);
+  CHECK(engine->SelectSubItemByPath(1, WorkPath(L"a\\2").c_str()) == S_OK);
+  CHECK(engine->SelectSubItemByPath(1, WorkPath(L"a\\4").c_str()) == E_FAIL);
+  CHECK(engine.Clean({1}) == Texts{L"1 a\\3"});
+  CHECK(engine.Clean({1}).empty());
+  CHECK(ListTree(WorkPath(L"a")) == Texts{L"1", L"2"});
+}
+
+TEST_CASE("an excluded sub-item is left out of one clean and of its progress") {
+  for (const wchar_t* name : {L"a\\1", L"a\\2", L"b\\3"}) MakeFile(WorkPath(name));
+  TestEngine engine({{1, 1, Rules(Dir(L"a"), 4) + Rules(Dir(L"b"), 5)}});
+  engine.Scan({1});
+  engine->ExcludeSubItem(1, 5);
+  engine->ExcludeSubItem(1, 5);
+  CHECK(engine.Clean({1}) == Texts{L"1 a\\1", L"1 a\\2"});
+  CHECK(Texts{engine.host.lines.at(4), engine.host.lines.at(6)} == Texts{L"50%", L"100%"});
+  CHECK(engine.Clean({1}) == Texts{L"1 b\\3"});
+}
+
+TEST_CASE("a walk may start at a link, but neither follows nor removes one") {
+  MakeFile(WorkPath(L"precious\\file"));
+  MakeFile(WorkPath(L"target\\junk"));
+  MakeFolderLink(WorkPath(L"target\\inner"), WorkPath(L"precious"));
+  const std::wstring start = MakeFolderLink(WorkPath(L"start"), WorkPath(L"target"));
+  TestEngine engine({{1, 1, Rules(Dir(L"start", kWholeTree))}});
+  CHECK(engine.Scan({1}) == Texts{L"start\\junk"});
+  CHECK(engine.Clean({1}) == Texts{L"1 start\\junk"});
+  CHECK(PathExists(start + L"\\inner\\file"));
+}
+
+TEST_CASE("nothing is deleted through a link that came after the scan") {
+  for (const wchar_t* name : {L"a\\sub\\deep\\1", L"a\\2", L"b\\3", L"c\\x\\4"})
+    MakeFile(WorkPath(name));
+  TestEngine engine(
+      {{1, 1, Rules(Dir(L"a", kWholeTree) + Dir(L"b", kWholeTree) + Dir(L"c", kWholeTree))}});
+  engine.Scan({1});
+  REQUIRE((ExchangeForLink(L"a\\sub") && ExchangeForLink(L"b")));
+  engine.host.on_message = [&](const TrashEngineMessage&) {
+    if (engine.host.lines.back() == L"106 0 b") CHECK(ExchangeForLink(L"c"));
+  };
+  CHECK(engine.Clean({1}) == Texts{L"0 a", L"0 a\\sub", L"0 a\\sub\\deep", L"0 a\\sub\\deep\\1",
+                                   L"0 b", L"0 b\\3", L"0 c", L"0 c\\x", L"0 c\\x\\4", L"1 a\\2"});
+  for (const wchar_t* name : {L"a\\sub\\deep\\1", L"b\\3", L"c\\x\\4"})
+    CHECK(PathExists(WorkPath(name)));
+}
+
+TEST_CASE("a folder cannot be exchanged for a link while its files are deleted") {
+  for (const wchar_t* name : {L"a\\1", L"a\\2"}) MakeFile(WorkPath(name));
+  TestEngine engine({{1, 1, Rules(Dir(L"a"))}});
+  engine.Scan({1});
+  engine.host.on_message = [&](const TrashEngineMessage& message) {
+    if (message.type == TrashEngineMessageType::kEntryCleaned) CHECK_FALSE(ExchangeForLink(L"a"));
+  };
+  CHECK(engine.Clean({1}).size() == 2);
+  CHECK(ExchangeForLink(L"a"));
+}
+
+TEST_CASE("a locked file is reported and not offered again that day") {
+  InstallFromStock(L"zinfoc.dll");
+  TurnOnDetailReports();
+  const std::wstring path = MakeFile(WorkPath(L"a\\locked"));
+  const UniqueHandle lock = LockAgainstAll(path);
+  TestEngine engine({{1, 1, Rules(Dir(L"a"))}});
+  engine.Scan({1});
+  CHECK(engine.Clean({1}) == Texts{L"0 a\\locked"});
+  CHECK(ItemTotals(engine) == Texts{L"1 1 0 0"});
+  CHECK(WasLogged(L"DeleteFile failed, Path: " + path + L" Err: 32"));
+  CHECK(SentReports(L"ravo_clear_delfail") ==
+        Texts{L"table=ravo_clear_delfail filepath=" + path + L" rubbishsize=4"});
+
+  engine->Uninitialize();
+  engine->Uninitialize();
+  engine->Initialize();
+  MakeFile(WorkPath(L"a\\other"));
+  CHECK(engine.Scan({}) == Texts{L"a\\other"});
+}
+
+TEST_CASE("a locked file counts as removed only when the deletion helper takes it") {
+  const SuiteKey suite;
+  InstallFromStock(L"zvapi.dll");
+  InstallFromStock(L"zhandler.dll");
+  const UniqueHandle taken = LockAgainstAll(MakeFile(WorkPath(L"a\\taken.dat")));
+  const UniqueHandle declined = LockAgainstAll(MakeFile(WorkPath(L"b\\declined.dat")));
+  const std::string hand_over = R"(<specialop><item op="2" file="*.dat"/></specialop>)";
+  TestEngine engine({{1, 1, hand_over + Rules(Dir(L"a"))}, {2, 1, hand_over + Rules(Dir(L"b"))}});
+  engine.Scan({1, 2});
+  CHECK(engine.Clean({1}) == Texts{L"1 a\\taken.dat"});
+  SetEnvironmentVariableW(L"ZHANDLER_DECLINE", L"1");
+  CHECK(engine.Clean({2}) == Texts{L"0 b\\declined.dat"});
+  CHECK(RecordedCalls(L"zhandler").size() == 2);
+  CHECK(engine.Scan({}).empty());
+}
+
+TEST_CASE("the policy decides what happens while the item's program runs") {
+  MakeFile(WorkPath(L"a\\1"));
+  MakeFile(WorkPath(L"b\\2"));
+  TestEngine engine(
+      {{1, 1, kIdleProgram + Rules(Dir(L"a"))}, {2, 1, kIdleProgram + Rules(Dir(L"b"))}});
+  const ChildProcess program = ChildProcess::Idle(WorkPath(L"idle.exe"));
+  CHECK_FALSE(engine->IsItemProgramRunning(1));
+  engine.Scan({1, 2});
+  CHECK(engine->IsItemProgramRunning(1) == TRUE);
+
+  engine->SelectCleanItem(2, kSkip);
+  engine->SelectCleanItem(2, kCleanAnyway);
+  CHECK(engine.Clean({1}, RunningProgramPolicy{3}).empty());
+  CHECK(SkippedItems(engine) == Texts{L"1 4096", L"2 4096"});
+
+  CHECK(engine.Clean({1}, kCleanAnyway) == Texts{L"1 a\\1"});
+  CHECK(SkippedItems(engine) == Texts{L"1 4096"});
+  engine.Clean({1}, kSkip);
+  CHECK(ItemTotals(engine) == Texts{L"1 1 0 0"});
+  CHECK_FALSE(program.HasEnded());
+
+  CHECK(engine.Clean({2}, kCloseFirst) == Texts{L"1 b\\2"});
+  CHECK(program.HasEnded());
+  CHECK(SkippedItems(engine).empty());
+}
+
+BOOL WINAPI RefuseToTerminate(HANDLE, UINT) { return FALSE; }
+
+TEST_CASE("a program that will not end spares its item, unless that is closed by force") {
+  MakeFile(WorkPath(L"a\\1"));
+  MakeFile(WorkPath(L"b\\2"));
+  TestEngine engine({{1, 1, kIdleProgram + Rules(Dir(L"a"))},
+                     {2, 1, kIdleProgram + Rules(Dir(L"b")), "", R"(autokill="1")"}});
+  const ChildProcess program = ChildProcess::Idle(WorkPath(L"idle.exe"));
+  engine.Scan({1, 2});
+  {
+    const ImportHook hook(engine.module(), "TerminateProcess", RefuseToTerminate);
+    engine->SelectCleanItem(1, kCloseFirst);
+    CHECK(engine.Clean({2}, kSkip) == Texts{L"1 b\\2"});
+    CHECK(SkippedItems(engine) == Texts{L"1 4096"});
+  }
+  engine.Clean({2}, kSkip);
+  CHECK(program.HasEnded());
+}
+
+TEST_CASE("the host is never ended as an item's program") {
+  MakeFile(WorkPath(L"a\\1"));
+  const std::string host = WideToUtf8String(GetFileNameOfPath(GetModulePath(nullptr)));
+  TestEngine engine({{1, 1, "<process name=\"" + host + "\"/>" + Rules(Dir(L"a"))}});
+  engine.Scan({1});
+  CHECK(engine.Clean({1}, kCloseFirst).empty());
+  CHECK(SkippedItems(engine) == Texts{L"1 4096"});
+}
+
+}  // namespace
+
+}  // namespace zjunksweep

@@ -1,0 +1,155 @@
+// What the rules of an item find.
+#include "core/platform/unique_resource.h"
+#include "support/engine.h"
+#include "support/files.h"
+#include "support/stock.h"
+#include "support/test.h"
+
+namespace zjunksweep {
+namespace {
+
+struct RuleCase {
+  std::string attributes;
+  Texts found;
+};
+
+// Each case is an item with one rule for the working folder.
+void CheckRules(const std::vector<RuleCase>& cases, bool layers_mode = false) {
+  std::vector<TestItem> items;
+  for (const RuleCase& rule : cases)
+    items.push_back({items.size() + 1, 1, Rules(Dir(L"", rule.attributes))});
+  TestEngine engine(RuleXml(items));
+  engine->EnableLayersReport(layers_mode);
+  for (uint32_t i = 0; i < cases.size(); ++i) {
+    CAPTURE(cases[i].attributes);
+    engine->Reset();
+    CHECK(engine.Scan({i + 1}) == cases[i].found);
+  }
+}
+
+void Plant(const Texts& relative_paths) {
+  for (const std::wstring& path : relative_paths) MakeFile(WorkPath(path));
+}
+
+void PlantAges() {
+  for (const auto& [name, minutes] : {std::pair{L"future", -600}, {L"new", 30}, {L"old", 1500}})
+    SetAgeInMinutes(MakeFile(WorkPath(name)), minutes);
+}
+
+TEST_CASE("names are chosen by wildcards, filtrations and the name pattern") {
+  Plant({L"A.LOG", L"Thumbs.db", L"abc.tmp", L"logfile", L"~abc.tmp"});
+  CheckRules({
+      {R"(wildcard="*")", {L"A.LOG", L"Thumbs.db", L"abc.tmp", L"logfile", L"~abc.tmp"}},
+      {R"(wildcard="*.log;log*;ABC.tmp")", {L"A.LOG", L"abc.tmp", L"logfile"}},
+      {R"(wildcard="?.log")", {}},
+      {"", {}},
+      {R"(wildcard="*.tmp;*.db" filtration="~*.tmp;thumbs.db")", {L"abc.tmp"}},
+      {R"(wildcard="*" nameRegular="^a.*(log|tmp)$")", {L"A.LOG", L"abc.tmp"}},
+      {R"x(wildcard="*" nameRegular="(")x", {}},
+  });
+}
+
+TEST_CASE("depth counts the levels below the rule's folder") {
+  Plant({L"0.tmp", L"a\\1.tmp", L"a\\b\\2.tmp"});
+  CheckRules({
+      {R"(wildcard="*" recursion="1" depth="0")", {L"0.tmp"}},
+      {R"(wildcard="*" recursion="1" depth="1")", {L"0.tmp", L"a\\1.tmp"}},
+      {R"(wildcard="*" depth="5")", {L"0.tmp"}},
+      {R"(wildcard="*" recursion="1" depth="-1")", {}},
+      {R"(wildcard="2.*" recursion="1" depth="5" filtration="a")", {L"a\\b\\2.tmp"}},
+      {R"(recursion="1" depth="5" delFolder="1" filtration="a")", {WorkPath(), L"a\\b"}},
+  });
+}
+
+TEST_CASE("ages are limited in minutes, and a time in the future has age 0") {
+  PlantAges();
+  CheckRules({
+      {R"(wildcard="*" filetimelimit="1440")", {L"old"}},
+      {R"(wildcard="*" filetimelimit="0;60")", {L"future", L"new"}},
+      {R"(wildcard="*" filetimelimit="-5")", {}},
+      {R"(wildcard="*" visittimelimit="10")", {L"new", L"old"}},
+      {R"(wildcard="*" visittimelimit="-5")", {L"future", L"new", L"old"}},
+      {R"(wildcard="*" filetimelimit="1440" filetimelimit2="10;60")", {L"new"}},
+  });
+}
+
+TEST_CASE("layers mode takes the second depth, lists and limits") {
+  PlantAges();
+  Plant({L"a\\b\\deep"});
+  CheckRules(
+      {
+          {R"(wildcard="deep" recursion="1")", {L"a\\b\\deep"}},
+          {R"(wildcard="deep" recursion="1" depth="9" depth2="1")", {}},
+          {R"(wildcard="*" filtration="new" filtration2="old")", {L"future", L"old"}},
+          {R"(wildcard="old" filtration="new" wildcard2="new")", {L"new"}},
+          {R"(wildcard2="*" filtration2="old")", {L"future", L"new"}},
+          {R"(wildcard="new" filetimelimit="1440" visittimelimit="1440")", {L"new"}},
+          {R"(wildcard="*" filetimelimit2="10")", {L"new", L"old"}},
+      },
+      true);
+}
+
+TEST_CASE("layers mode adds its own rules, and the scan flag leaves out level 1 and busy items") {
+  Plant({L"a\\plain", L"b\\optional", L"c\\layers", L"d\\busy"});
+  const std::string layers_rule = Dir(L"c").replace(0, 4, "<dir2");
+  TestEngine engine(
+      {{1, 1, Rules(Dir(L"a") + layers_rule) + Rules(Dir(L"b"), 1, 1)},
+       {2, 1, R"(<process name="idle.exe"/>)" + Rules(Dir(L"d")), "", R"(autokill="1")"}});
+  const ChildProcess program = ChildProcess::Idle(WorkPath(L"idle.exe"));
+  CHECK(engine.Scan({1, 2}) == Texts{L"a\\plain", L"b\\optional", L"d\\busy"});
+  CHECK(engine.host.LinesOf(TrashEngineMessageType::kWorkItemNotice) ==
+        Texts{L"1 0 0", L"1 1 1", L"2 0 0"});
+
+  engine->Reset();
+  engine->EnableLayersReport(1);
+  engine->SetCountExcludedSizes(1);
+  CHECK(engine.Scan({1, 2}) == Texts{L"a\\plain", L"c\\layers"});
+  uint64_t bytes = 0;
+  CHECK(engine->GetItemTrashSize(2, &bytes) == E_FAIL);
+}
+
+TEST_CASE("removerepeat refuses a path that another rule has found") {
+  Plant({L"a\\1.tmp"});
+  const std::string rules = Rules(Dir(L"a") + Dir(L"A", R"(wildcard="*.tmp")"));
+  TestEngine engine({{1, 1, rules, R"(removerepeat="1")"}, {2, 1, rules}});
+  engine.Scan({1, 2});
+  CHECK(engine.host.LinesOf(TrashEngineMessageType::kItemScanEnd) ==
+        Texts{L"1 1 1 4096", L"1 2 2 8192"});
+}
+
+TEST_CASE("only an outdated app package is junk, and all of it") {
+  const std::wstring outdated = L"App_1.0.0.9_x86__id";
+  const std::wstring current = L"App_1.0.0.10_x86__id";
+  Plant({outdated + L"\\sub\\a.dll", current + L"\\a.tmp"});
+  const std::string attributes =
+      R"(wildcard="*.tmp" deloldver="1" currentver="@{App_1.0.0.10_x86__id?ms-resource://a}")";
+  TestEngine engine({{1, 1, Rules(Dir(outdated, attributes) + Dir(current, attributes))}});
+  CHECK(engine.Scan({1}) == Texts{outdated, outdated + L"\\sub", outdated + L"\\sub\\a.dll"});
+  engine.Clean({1});
+  CHECK(ListTree(WorkPath()) == Texts{current, current + L"\\a.tmp"});
+}
+
+TEST_CASE("a rule never names the current folder, a root or a folder that is missing") {
+  Plant({L"current\\a.tmp", L"current\\sub\\b.tmp"});
+  MakeFile(L"D:\\root.tmp");
+  std::string rules = Dir(L"missing", R"(delFolder="1")");
+  for (const std::string path : {"", ".", "sub", "C:sub", "\\t\\work\\current", "D:"})
+    rules += "<dir path=\"" + path + R"(" wildcard="*.tmp" delFolder="1"/>)";
+  TestEngine engine({{1, 1, Rules(rules)}});
+  REQUIRE(SetCurrentDirectoryW(WorkPath(L"current").c_str()));
+  CHECK(engine.Scan({1}) == Texts{L"D:\\root.tmp"});
+}
+
+TEST_CASE("an entry that its own path would not name is not found") {
+  Plant({L"keep"});
+  for (const std::wstring& name : {std::wstring(L"keep."), std::wstring(250, L'n')}) {
+    const std::wstring path = L"\\\\?\\" + WorkPath(name);
+    REQUIRE(
+        UniqueHandle(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr)));
+  }
+  CheckRules({{R"(wildcard="*" filtration="keep")", {}}});
+}
+
+}  // namespace
+
+}  // namespace zjunksweep
