@@ -1,0 +1,28 @@
+// The stored form of the user's ignore list.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace zjunksweep {
+
+struct IgnoreRecord {
+  // `kWholeItem`, or one of the item's sub-items.
+  int32_t sub_id = 0;
+  std::wstring sub_name;
+  // The host's own; never looked at.
+  std::wstring icon_path;
+  // When it was added, in seconds since 1970. The file keeps 32 bits of it.
+  int64_t time = 0;
+};
+
+// By item id; the records of one item stay in the order in which they came.
+using IgnoreRecords = std::multimap<uint32_t, IgnoreRecord>;
+
+// Empty when the file is missing or damaged.
+IgnoreRecords ReadIgnoreFile(const std::wstring& path);
+// A failed write leaves the old file whole.
+bool WriteIgnoreFile(const IgnoreRecords& records, const std::wstring& path);
+
+}  // namespace zjunksweep
