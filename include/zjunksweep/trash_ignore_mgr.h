@@ -28,7 +28,8 @@ class IZTrashIgnoreMgr {
 
   // 0. Adds the records of a file in the data folder to those held. Null means "trashign.dat".
   virtual IgnoreResult ZJS_CALL Init(const wchar_t* file_name) = 0;
-  // 1. Drops all records. Saving here is the only way by which changes reach the file.
+  // 1. Drops all records. Saving here is the only way by which changes reach the file;
+  // before `Init` there is no file.
   virtual IgnoreResult ZJS_CALL Uninit(BOOL save) = 0;
   // 2. Drops all records without saving.
   virtual IgnoreResult ZJS_CALL Clear() = 0;

@@ -18,7 +18,7 @@ namespace {
 constexpr uint32_t kLongestQueryMilliseconds = 2000;
 constexpr int kStepsBetweenClockReads = 100;
 constexpr int kLongestValueBytes = 1 << 20;
-constexpr int64_t kMostBytesOfViews = 16 << 10;
+constexpr int64_t kMostBytesOfViews = 8 << 10;
 
 enum class Journal { kRollback, kWriteAhead };
 
@@ -51,10 +51,12 @@ std::wstring MakeUri(const std::wstring& path, Journal journal) {
 }
 
 // SQLite follows views into views by recursion, for as long as their definitions go on.
-bool AreViewsSmall(const SqliteDatabase& database) {
-  SqliteStatement size = database.Prepare(
-      "SELECT total(length(CAST(sql AS BLOB))) FROM sqlite_master WHERE type LIKE 'view'");
-  return size.Next() == SqliteStatement::Step::kRow && size.ColumnInt(0) <= kMostBytesOfViews;
+bool MayNestTooDeeply(const SqliteDatabase& database, const std::string& query) {
+  SqliteStatement views = database.Prepare(
+      "SELECT max(instr(lower(?), lower(name))) AND total(length(CAST(sql AS BLOB))) > ? "
+      "FROM sqlite_master WHERE type LIKE 'view'");
+  views.Bind(query).Bind(kMostBytesOfViews);
+  return views.Next() != SqliteStatement::Step::kRow || views.ColumnInt(0) != 0;
 }
 
 int IsOverdue(void* stopwatch) {
@@ -70,8 +72,8 @@ std::wstring QueryForeignDatabase(const std::wstring& path, const std::string& q
   const SqliteDatabase database(MakeUri(path, *journal), SqliteDatabase::Mode::kReadOnlyUri);
   if (!database) return {};
   sqlite3_progress_handler(database.get(), kStepsBetweenClockReads, IsOverdue, &stopwatch);
+  if (MayNestTooDeeply(database, query)) return {};
   sqlite3_limit(database.get(), SQLITE_LIMIT_LENGTH, kLongestValueBytes);
-  sqlite3_db_config(database.get(), SQLITE_DBCONFIG_ENABLE_VIEW, AreViewsSmall(database), nullptr);
 
   SqliteStatement statement = database.Prepare(query);
   if (statement.Next() != SqliteStatement::Step::kRow) return {};

@@ -134,7 +134,9 @@ void ZSoftTrashIgnoreMgr::Load(std::wstring path) {
   path_ = std::move(path);
 }
 
-bool ZSoftTrashIgnoreMgr::Save() const { return !path_.empty() && WriteIgnoreFile(records_, path_); }
+bool ZSoftTrashIgnoreMgr::Save() const {
+  return !path_.empty() && WriteIgnoreFile(records_, path_);
+}
 
 IgnoreRecords::iterator ZSoftTrashIgnoreMgr::Find(uint32_t item_id, int32_t sub_id,
                                                   const wchar_t* sub_name) {

@@ -1,5 +1,6 @@
 #include "core/platform/win32.h"
 
+#include "ConfigParser/ignore_manager.h"
 #include "EnumDisk/disk_enum_engine.h"
 #include "core/platform/dll_edge.h"
 #include "core/platform/host_product.h"
@@ -21,6 +22,7 @@ bool CreateIfAskedFor(const GUID& id, void** out) {
 
 bool CreateObject(const GUID& id, void** out) {
   return CreateIfAskedFor<IZJunkSweepEngine, ZJunkSweepEngine>(id, out) ||
+         CreateIfAskedFor<IZTrashIgnoreMgr, ZSoftTrashIgnoreMgr>(id, out) ||
          CreateIfAskedFor<IZCleanRegBackup, ZCleanRegBackup>(id, out) ||
          CreateIfAskedFor<IZDiskEnumEngine, ZDiskEnumEngine>(id, out) ||
          CreateIfAskedFor<IZUninstallEngine, ZUninstallEngine>(id, out);

@@ -1,0 +1,146 @@
+#include "core/formats/tq_dat_lib.h"
+#include "core/platform/host_paths.h"
+#include "core/text/strings.h"
+#include "support/files.h"
+#include "support/library.h"
+#include "support/test.h"
+
+namespace zjunksweep {
+namespace {
+
+using enum IgnoreResult;
+
+constexpr uint32_t kUntouched = 999;
+
+struct IgnoreList {
+  // Both snapshots, taken anew: "id" for a whole item and "id/sub id/name/icon" for a part.
+  Texts Entries() const {
+    Texts entries;
+    uint32_t count = 0, id = 0, parts = 0;
+    list->GetIgnoredItemCount(&count);
+    for (uint32_t i = 0; i < count; ++i) {
+      list->GetIgnoredItem(i, &id);
+      entries.push_back(std::to_wstring(id));
+    }
+    list->GetPartIgnoredCount(&count);
+    for (uint32_t i = 0; i < count; ++i) {
+      list->GetPartIgnoredItem(i, &id);
+      list->GetSubIgnoredCount(id, &parts);
+      for (uint32_t part = 0; part < parts; ++part) {
+        int32_t sub_id = 0;
+        const wchar_t *name = nullptr, *icon = nullptr;
+        list->GetSubIgnoredItem(id, part, &sub_id, &name, &icon);
+        entries.push_back(
+            Concat(std::to_wstring(id), L"/", std::to_wstring(sub_id), L"/", name, L"/", icon));
+      }
+    }
+    return entries;
+  }
+
+  Library library;
+  UniqueRef<IZTrashIgnoreMgr> list = library.Create<IZTrashIgnoreMgr>();
+  std::wstring file = DataFilePath(L"trashign.dat");
+};
+
+TEST_CASE_FIXTURE(IgnoreList,
+                  "ignore records match by sub id and name, and a whole item covers all") {
+  CHECK(list->AddRef() == 2);
+  CHECK(list->Release() == 1);
+  CHECK(list->AddIgnore(42, 3, L"Cache", L"icon") == kDone);
+  CHECK(list->AddIgnore(42, 3, L"CACHE", nullptr) == kAlreadyPresent);
+  CHECK(list->AddIgnore(42, 3, nullptr, nullptr) == kAlreadyPresent);
+  CHECK(list->AddIgnore(42, 3, L"Logs", nullptr) == kDone);
+  CHECK((list->IsIgnored(42, 3, L"cache") && list->IsIgnored(42, 3, nullptr)));
+  CHECK_FALSE(
+      (list->IsIgnored(42, 4, nullptr) || list->IsIgnored(42, 3, L"") || list->IsItemIgnored(42)));
+
+  CHECK(list->IgnoreItem(42, FALSE) == kDone);
+  CHECK(list->IgnoreItem(42, FALSE) == kAlreadyPresent);
+  CHECK(list->AddIgnore(42, 4, nullptr, nullptr) == kAlreadyPresent);
+  CHECK((list->IsIgnored(42, 4, nullptr) && !list->IsIgnoredExact(42, 4, nullptr)));
+  CHECK(Entries() == Texts{L"42", L"42/3/Cache/icon", L"42/3/Logs/"});
+
+  CHECK(list->RemoveIgnore(42, 3, nullptr) == kDone);
+  CHECK(list->RemoveIgnore(42, 3, L"Cache") == kNotFound);
+  CHECK(list->UnignoreItem(42) == kDone);
+  CHECK(Entries() == Texts{L"42/3/Logs/"});
+  CHECK(list->IgnoreItem(42, TRUE) == kDone);
+  CHECK(Entries() == Texts{L"42"});
+  CHECK(list->RemoveAllIgnore(42) == kDone);
+  CHECK(list->RemoveAllIgnore(42) == kNotFound);
+}
+
+TEST_CASE_FIXTURE(IgnoreList,
+                  "the ignore list's snapshots change only when they are counted or cleared") {
+  const auto first_ids = [&] {
+    std::vector<uint32_t> ids(3, kUntouched);
+    list->GetIgnoredItem(0, &ids[0]);
+    list->GetPartIgnoredItem(0, &ids[1]);
+    list->GetSubIgnoredCount(6, &ids[2]);
+    return ids;
+  };
+  list->IgnoreItem(5, FALSE);
+  list->AddIgnore(6, 1, L"name", nullptr);
+  CHECK(first_ids() == std::vector(3, kUntouched));
+  list->GetIgnoredItemCount(nullptr);
+  list->GetPartIgnoredCount(nullptr);
+  list->Clear();
+  CHECK(first_ids() == std::vector<uint32_t>{5, 6, 1});
+
+  int32_t sub_id = 0;
+  const wchar_t* name = nullptr;
+  list->GetIgnoredItem(0, nullptr);
+  list->GetSubIgnoredItem(6, 1, &sub_id, &name, nullptr);
+  list->GetSubIgnoredItem(6, 0, nullptr, &name, nullptr);
+  CHECK((sub_id == 0 && name == nullptr));
+  list->GetSubIgnoredItem(6, 0, &sub_id, nullptr, nullptr);
+  CHECK(sub_id == 1);
+  list->ClearCaches();
+  CHECK(first_ids() == std::vector(3, kUntouched));
+}
+
+TEST_CASE_FIXTURE(IgnoreList, "the ignore list is saved and read back @chinese") {
+  MakeContainer(file,
+                "<items><item id='4000000000' timet='-5'/><item id='0'/><item sub='1'/>"
+                "<item ID='9' sub='2' subname='b' iconpath='i' timet='77'/></items>");
+  list->Init(nullptr);
+  const std::wstring name = L" 缓存 <\"&'>\r\n";
+  list->AddIgnore(9, 1, name.c_str(), nullptr);
+  const Texts entries = {L"4000000000", L"9/2/b/i", L"9/1/" + name + L"/"};
+  CHECK(Entries() == entries);
+  CHECK(list->Uninit(TRUE) == kDone);
+  CHECK(Entries() == Texts{});
+  CHECK(ListTree(DataFilePath(L"")) == Texts{L"trashign.dat"});
+
+  const std::string text = TqDatLibLoadText(file).value();
+  CHECK(text.find(R"(<item id="9" sub="2" subname="b" iconpath="i" timet="77" />)") != text.npos);
+  CHECK(text.find(R"(<item id="4000000000" sub="-1" timet="-5" />)") != text.npos);
+  list->Init(nullptr);
+  CHECK(Entries() == entries);
+  list->Init(nullptr);
+  CHECK(Entries() == Texts{entries[0], entries[0], entries[1], entries[2], entries[1], entries[2]});
+}
+
+TEST_CASE_FIXTURE(IgnoreList,
+                  "the ignore file changes only by a save that follows Init and succeeds") {
+  const std::string before = ReadBytes(MakeContainer(file, "<items><item id='1'/></items>"));
+  list->Uninit(TRUE);
+  list->Init(nullptr);
+  list->IgnoreItem(2, FALSE);
+  list->Uninit(FALSE);
+  {
+    const UniqueHandle lock = LockAgainstAll(file);
+    CHECK(list->Uninit(TRUE) == kDone);
+  }
+
+  const std::wstring other = MakeContainer(DataFilePath(L"other.dat"), "<items><item id='3'/>");
+  CHECK(list->Init(L"other.dat") == kDone);
+  CHECK(Entries() == Texts{});
+  list->Uninit(TRUE);
+  CHECK(TqDatLibLoadText(other)->find("<items />") != std::string::npos);
+  CHECK(ReadBytes(file) == before);
+}
+
+}  // namespace
+
+}  // namespace zjunksweep
