@@ -6,7 +6,7 @@ endif()
 
 add_library(sqlite STATIC ${deps}/amalgamation/sqlite3.c)
 target_include_directories(sqlite SYSTEM PUBLIC ${deps}/amalgamation)
-target_compile_definitions(sqlite PRIVATE SQLITE_OMIT_LOAD_EXTENSION SQLITE_DEFAULT_MEMSTATUS=0)
+target_compile_definitions(sqlite PRIVATE SQLITE_OMIT_LOAD_EXTENSION)
 
 add_library(tinyxml STATIC ${deps}/tinyxml/tinyxml.cpp ${deps}/tinyxml/tinyxmlerror.cpp
                            ${deps}/tinyxml/tinyxmlparser.cpp)

@@ -15,7 +15,7 @@
 namespace zjunksweep {
 namespace {
 
-constexpr uint32_t kLongestQueryMilliseconds = 2000;
+constexpr uint32_t kLongestQueryMilliseconds = 5000;
 constexpr int kStepsBetweenClockReads = 100;
 constexpr int kLongestValueBytes = 1 << 20;
 constexpr int64_t kMostBytesOfViews = 8 << 10;

@@ -139,7 +139,7 @@ TEST_CASE("another program's database is never created, changed or given side fi
   CHECK((Snapshot() == before));
 }
 
-TEST_CASE("a database whose views never end or nest without bound gives no value") {
+TEST_CASE("a database whose views never end, multiply or nest without bound gives no value") {
   const SqliteDatabase database = MakeDatabase(WorkPath(L"a.db"));
   REQUIRE(database.Execute("create view good as select dir from t"));
   REQUIRE(
@@ -147,6 +147,14 @@ TEST_CASE("a database whose views never end or nest without bound gives no value
                        "(select 1 union all select i + 1 from n) select i from n where i < 0"));
   CHECK(Query(L"%W%\\a.db", L"select * from good") == Texts{L"C:\\缓存"});
   CHECK(Query(L"%W%\\a.db", L"select * from endless") == kNoValue);
+
+  std::string doubling = "create view doubling as with d0 as (select dir from t)";
+  for (int i = 1; i <= 40; ++i) {
+    const std::string below = "select * from d" + std::to_string(i - 1);
+    doubling += ", d" + std::to_string(i) + " as (" + below + " union " + below + ")";
+  }
+  REQUIRE(database.Execute(doubling + " select * from d40"));
+  CHECK(Query(L"%W%\\a.db", L"select * from doubling") == kNoValue);
 
   SqliteTransaction transaction(database);
   REQUIRE(database.Execute("pragma writable_schema=on"));

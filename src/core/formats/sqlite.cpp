@@ -22,7 +22,13 @@ int ToOpenFlags(SqliteDatabase::Mode mode) {
 
 // SQLite keeps locks and memory until it is shut down, which must happen before we are unloaded.
 struct SqliteLibrary {
-  SqliteLibrary() { sqlite3_initialize(); }
+  SqliteLibrary() {
+    sqlite3_initialize();
+    // The views of another program's file can multiply while a query is prepared, which nothing
+    // interrupts. They must not take the memory of the host.
+    constexpr int64_t kMostHeapBytes = 256 << 20;
+    sqlite3_hard_heap_limit64(kMostHeapBytes);
+  }
   ~SqliteLibrary() { sqlite3_shutdown(); }
 };
 
