@@ -1,0 +1,285 @@
+#include "support/registry.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "core/platform/environment.h"
+#include "core/platform/modules.h"
+#include "core/platform/scope_exit.h"
+#include "core/registry/key_removal.h"
+#include "core/text/letter_case.h"
+#include "core/text/strings.h"
+#include "support/engine.h"
+#include "support/files.h"
+#include "support/import_hook.h"
+#include "support/reg_backup.h"
+#include "support/stock.h"
+#include "support/test.h"
+
+namespace zjunksweep {
+namespace {
+
+constexpr uint32_t kItem = kLastRegistryItem;
+constexpr uint32_t kStartupSubId = 2;
+constexpr wchar_t kRunKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
+const RegValue kDeadCommand = TextValue(L"C:\\gone\\gone.exe");
+
+std::string RegistryRules(uint32_t category_id = kRegistryCategory) {
+  std::vector<TestItem> items;
+  for (uint32_t id = kFirstRegistryItem; id <= kLastRegistryItem; ++id)
+    items.push_back({id, category_id});
+  return RuleXml(items);
+}
+
+struct RegistryEngine : TestEngine {
+  explicit RegistryEngine(const std::string& rule_xml = RegistryRules()) : TestEngine(rule_xml) {
+    (*this)->SetIncludeRegistryCategory(1);
+  }
+};
+
+std::wstring RunPath(std::wstring_view name) { return Concat(L"HKLM\\", kRunKey, L"\\", name); }
+
+// The prefix has this key, empty, and gets it back.
+struct PutRunKeyBack {
+  ~PutRunKeyBack() { RegKey::Create(HKEY_LOCAL_MACHINE, kRunKey, KEY_READ); }
+};
+struct RunKey : PutRunKeyBack, TestKey {
+  RunKey() : TestKey(HKEY_LOCAL_MACHINE, kRunKey) {}
+};
+
+// Dead start-up entries, and a filter that withdraws all else of their item, so that a clean keeps
+// away from the prefix's own registry.
+struct DeadStartup {
+  DeadStartup() {
+    InstallFilter();
+    for (const wchar_t* name : {L"a", L"b", L"c"}) run.Set({}, name, kDeadCommand);
+  }
+
+  static void InstallFilter(const std::string& more_sections = {}) {
+    std::string text = more_sections + "[rules]\ncount=6\n";
+    int key = 0;
+    for (const char* sub_id : {"0", "1", "3", "4", "5", "6"})
+      text += std::to_string(++key) + "=91000004," + sub_id + '\n';
+    MakeSealedFile(DataFilePath(L"zclearak.dat"), text);
+  }
+
+  RegBackupSummary Summary() const {
+    return RegBackupSummary(*Library().Create<IZCleanRegBackup>());
+  }
+
+  const RunKey run;
+};
+
+Texts DumpRegistry() {
+  Texts lines;
+  const auto add = [&](HKEY root, const wchar_t* path) {
+    for (const std::wstring& line : DumpKeyTree(root, path, RegView::k64Bit))
+      lines.push_back((root == HKEY_CURRENT_USER ? L"HKCU\\" : L"HKLM\\") + line);
+  };
+  add(HKEY_CURRENT_USER, L"Software");
+  add(HKEY_LOCAL_MACHINE, L"Software");
+  add(HKEY_LOCAL_MACHINE, L"System\\CurrentControlSet\\Services");
+  // The system writes these by itself, when the filter's download checks a signature.
+  std::erase_if(lines,
+                [](const std::wstring& line) { return ContainsNoCase(line, L"\\Wintrust"); });
+  return lines;
+}
+
+Texts Differences(Texts a, Texts b) {
+  std::ranges::sort(a);
+  std::ranges::sort(b);
+  Texts lines;
+  std::ranges::set_symmetric_difference(a, b, std::back_inserter(lines));
+  return lines;
+}
+
+TEST_CASE("scan, clean and restore leave the whole registry as it was") {
+  const std::wstring uninstall = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+  const TestKey program_64(HKEY_LOCAL_MACHINE, uninstall + L"Gone", RegView::k64Bit);
+  const TestKey program_32(HKEY_LOCAL_MACHINE, uninstall + L"Gone", RegView::k32Bit);
+  for (const TestKey* program : {&program_64, &program_32}) {
+    program->Set({}, L"UninstallString", kDeadCommand);
+    program->Set({}, L"it's 空", {REG_BINARY, ""});
+    program->Set({}, std::wstring(2'000, L'n'), DwordValue(program == &program_64 ? 64 : 32));
+  }
+  const TestKey partly_gone(HKEY_LOCAL_MACHINE, uninstall + L"SourceGone", RegView::kDefault);
+  partly_gone.Set({}, L"InstallSource", TextValue(L"C:\\gone\\"));
+  const TestKey extension(HKEY_CLASSES_ROOT, L".gone");
+  extension.Set({}, L"", TextValue(L"Gone.Document"));
+  const TestKey handler(HKEY_CLASSES_ROOT, L"Drive");
+  handler.Set(L"shellex\\ContextMenuHandlers\\Gone", L"",
+              TextValue(L"{00000000-1111-2222-3333-444444444444}"));
+  const TestKey menu(HKEY_CURRENT_USER,
+                     L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\MenuOrder");
+  menu.Set(L"Start Menu2\\Programs\\Gone\\a\\b", L"Order", {REG_BINARY, "order"});
+  menu.Create(L"Start Menu2\\Programs\\Gone\\empty");
+  const RunKey run;
+  run.Set({}, L"dead", kDeadCommand);
+  run.Set({}, L"live", TextValue(MakeFile(WorkPath(L"live.exe"))));
+  const Texts before = DumpRegistry();
+
+  RegistryEngine engine;
+  const std::initializer_list<uint32_t> items = {91000001, 91000002, 91000003, 91000004};
+  const Library library;
+  const auto restorer = library.Create<IZCleanRegBackup>();
+  const ScopeExit put_back([&] { restorer->RestoreAll(); });
+  engine.Scan(items);
+  engine.Clean(items);
+  CHECK_FALSE(program_64.Exists());
+  CHECK_FALSE(program_32.Exists());
+  CHECK_FALSE(extension.Exists());
+  CHECK_FALSE(partly_gone.Get({}, L"InstallSource"));
+  CHECK_FALSE(handler.Exists(L"shellex\\ContextMenuHandlers\\Gone"));
+  CHECK_FALSE(menu.Exists(L"Start Menu2\\Programs\\Gone"));
+  CHECK_FALSE(run.Get({}, L"dead"));
+  CHECK(run.Get({}, L"live"));
+  uint32_t cleaned_count = 0;
+  engine->GetCleanResult(&cleaned_count, nullptr);
+  CHECK(RegBackupSummary(*restorer).newest_count == cleaned_count);
+
+  CHECK(restorer->RestoreNewest() == S_OK);
+  CHECK(Differences(before, DumpRegistry()) == Texts{});
+  CHECK(RegBackupSummary(*restorer).total_count == 0);
+}
+
+TEST_CASE_FIXTURE(DeadStartup,
+                  "registry entries are filtered, shown and cleaned @winxp @win7 @win8 @chinese") {
+  InstallFromStock(L"zinfoc.dll");
+  InstallFilter(R"([regfilter]
+count=1
+1={"rootkey": "HKLM", "subkey": "Software\\Microsoft\\Windows\\CurrentVersion\\Run", "valnames": ["b", "c"]}
+)");
+  RegistryEngine engine;
+  const std::wstring path = RunPath(L"a");
+  const std::wstring figures = L" 1 " + std::to_wstring(path.size());
+  CHECK(engine.Scan({kItem}) == Texts{path});
+  CHECK(engine.host.LinesOf(WorkItemNoticeMessage::kType) == Texts{L"91000004 2 0"});
+  CHECK(engine.host.LinesOf(CategoryScanEndMessage::kType) == Texts{L"9" + figures});
+  CHECK(engine.host.found.at(0).message.rule_id == kStartupSubId);
+  CHECK(SentReports(L"ravo_clear_reg_ex").size() == 1);
+
+  engine->ExcludeSubItem(kItem, kStartupSubId);
+  CHECK(engine.Clean({kItem}).empty());
+  CHECK(engine.Clean({kItem}) == Texts{L"1 " + path});
+  CHECK(engine.host.LinesOf(CategoryCleanEndMessage::kType) == Texts{L"9" + figures});
+  CHECK(WasLogged(L"Clean Regedit Success, Path: " + path + L" wow64type: "));
+  CHECK(run.Get({}, L"b"));
+  CHECK(Summary().total_count == 1);
+}
+
+TEST_CASE("a registry entry whose file is there is shown, and is not in the result") {
+  const TestKey program(HKEY_LOCAL_MACHINE,
+                        L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\live.exe");
+  program.Set({}, L"", TextValue(MakeFile(WorkPath(L"live.exe"))));
+  RegistryEngine engine;
+  engine.Scan({kItem});
+  uint32_t kept_count = 0;
+  Texts shown;
+  for (const auto& [message, path] : engine.host.found) {
+    kept_count += message.kept;
+    if (message.kept == 0 && message.bytes == 0) shown.push_back(path);
+  }
+  CHECK(std::ranges::count(shown, L"HKLM\\" + program.Path() + L'\\') == 1);
+  uint32_t entry_count = 0;
+  CHECK(engine->QueryItemDetails(kItem, &entry_count) == S_OK);
+  CHECK(entry_count == kept_count);
+}
+
+TEST_CASE_FIXTURE(DeadStartup,
+                  "a registry entry that resists is reported, and not offered again today") {
+  InstallFromStock(L"zinfoc.dll");
+  TurnOnDetailReports();
+  {
+    RegistryEngine engine;
+    engine.Scan({kItem});
+    DeleteRegValue(HKEY_LOCAL_MACHINE, kRunKey, L"b", RegView::kDefault);
+    CHECK(engine.Clean({kItem}) ==
+          Texts{L"0 " + RunPath(L"b"), L"1 " + RunPath(L"a"), L"1 " + RunPath(L"c")});
+    CHECK(WasLogged(L"Clean Regedit Failed, Path: " + RunPath(L"b") + L" wow64type: "));
+    CHECK(SentReports(L"ravo_clear_reg_failure").size() == 1);
+    CHECK(Summary().total_count == 2);
+  }
+  run.Set({}, L"B", kDeadCommand);
+  run.Set({}, L"new", kDeadCommand);
+  CHECK(RegistryEngine().Scan({kItem}) == Texts{RunPath(L"new")});
+}
+
+TEST_CASE_FIXTURE(DeadStartup,
+                  "without a backup no registry entry is removed, and all are offered again") {
+  uint32_t category_id = kRegistryCategory;
+  SUBCASE("the file is damaged") { MakeFile(RegBackupPath(), "damaged"); }
+  SUBCASE("the rules list the item in a category that opens no backup") { category_id = 1; }
+  const std::string file_before = ReadBytes(RegBackupPath());
+  const Texts before = run.Dump();
+  RegistryEngine engine(RegistryRules(category_id));
+  const Texts found = engine.Scan({kItem});
+  REQUIRE_FALSE(found.empty());
+  Texts failures;
+  for (const std::wstring& path : found) failures.push_back(L"0 " + path);
+
+  CHECK(engine.Clean({kItem}) == failures);
+  CHECK(run.Dump() == before);
+  CHECK(ReadBytes(RegBackupPath()) == file_before);
+  CHECK(engine.Scan({kItem}) == found);
+  // The next case runs in the same host folder.
+  DeleteFileW(RegBackupPath().c_str());
+}
+
+TEST_CASE("a file that a rule finds in the registry category is never deleted") {
+  const std::wstring file = MakeFile(WorkPath(L"junk\\a"));
+  RegistryEngine engine(RuleXml({{7, kRegistryCategory, Rules(Dir(L"junk"))}}));
+  engine.Scan({7});
+  CHECK(engine.Clean({7}) == Texts{L"0 junk\\a"});
+  CHECK(ReadBytes(file) == "x");
+}
+
+constexpr wchar_t kLastCallVariable[] = L"JUNK_SWEEP_LAST_CALL";
+constexpr DWORD kKilled = 77;
+int removed_count = 0;
+bool dies_in_commit = false;
+
+LSTATUS WINAPI DeleteValueOrDie(HKEY key, const wchar_t* name) {
+  const LSTATUS status = RegDeleteValueW(key, name);
+  if (status == ERROR_SUCCESS && ++removed_count == 2 && !dies_in_commit)
+    TerminateProcess(GetCurrentProcess(), kKilled);
+  return status;
+}
+
+// Deleting the journal is the last step of a commit, when the file itself is already changed.
+BOOL WINAPI DeleteFileOrDie(const wchar_t* path) {
+  if (removed_count == 2) TerminateProcess(GetCurrentProcess(), kKilled);
+  return DeleteFileW(path);
+}
+
+void CleanUntilKilled() {
+  RegistryEngine engine;
+  engine.Scan({kItem});
+  const ImportHook value_hook(engine.module(), "RegDeleteValueW", DeleteValueOrDie);
+  const ImportHook file_hook(engine.module(), "DeleteFileW", DeleteFileOrDie);
+  engine.Clean({kItem});
+}
+
+TEST_CASE("a host that is killed in a registry clean loses nothing") {
+  if (const std::wstring last_call = GetEnvironmentValue(kLastCallVariable); !last_call.empty()) {
+    dies_in_commit = last_call == L"commit";
+    return CleanUntilKilled();
+  }
+  const DeadStartup startup;
+  const Texts before = startup.run.Dump();
+  for (const wchar_t* last_call : {L"removal", L"commit"}) {
+    CAPTURE(last_call);
+    SetEnvironmentVariableW(kLastCallVariable, last_call);
+    REQUIRE(
+        ChildProcess(GetModulePath(nullptr), L"--test-case=*killed?in?a?registry*").ExitCode() ==
+        kKilled);
+    CHECK_FALSE(startup.run.Get({}, L"b"));
+    CHECK(startup.run.Get({}, L"c"));
+    CHECK(startup.Summary().total_count == 2);
+    CHECK(Library().Create<IZCleanRegBackup>()->RestoreNewest() == S_OK);
+    CHECK(startup.run.Dump() == before);
+  }
+}
+
+}  // namespace
+
+}  // namespace zjunksweep
