@@ -74,6 +74,7 @@ LSTATUS CleanBothClasses(const RegScanLocation& location) {
 
 TEST_CASE_FIXTURE(BackupFixture,
                   "the user's and the machine's classes each come back to their own place") {
+  const TestKey user_classes(HKEY_CURRENT_USER, L"Software\\Classes");
   const TestKey user(HKEY_CURRENT_USER, L"Software\\Classes\\JunkSweepTest");
   const TestKey machine(HKEY_LOCAL_MACHINE, L"Software\\Classes\\JunkSweepTest");
   user.Set({}, L"", TextValue(L"the user's"));
