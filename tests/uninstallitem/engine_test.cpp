@@ -1,3 +1,4 @@
+#include "support/download.h"
 #include "support/stock.h"
 #include "uninstallitem/uninstall_host.h"
 
@@ -126,10 +127,14 @@ TEST_CASE_FIXTURE(UninstallHost, "the items of one program add up, the same at e
 
 TEST_CASE_FIXTURE(UninstallHost, "a last Release does what Uninit would have done") {
   InstallFromStock(L"zvapi.dll");
+  InstallFromStock(L"zvbwdet2.dll");
+  DownloadServer server("", L"n");
+  server.HoldUntilJoined(library.module());
   engine->Init();
-  engine->Init();
+  server.AwaitTries(1);
   CHECK(RecordedCalls(L"zvapi") == Texts{L"initialize"});
   CHECK(engine.release()->Release() == 0);
+  CHECK(DownloadServer::AreAllOver());
   CHECK(RecordedCalls(L"zvapi") == Texts{L"initialize", L"uninitialize", L"release"});
 }
 
