@@ -171,7 +171,9 @@ class IZJunkSweepEngine {
   virtual HRESULT ZJS_CALL EnableLayersReport(uint32_t on) = 0;
   // 38. Whether `kRegistryCategory` is listed and scanned; off at first.
   virtual HRESULT ZJS_CALL SetIncludeRegistryCategory(uint32_t on) = 0;
-  // 39. Whether scans take files from the disk-enumeration cache; on at first.
+  // 39. Whether scans take files from the disk-enumeration cache; on at first. An engine matches
+  // the cache once, at the end of a scan's second category, and only items scanned after that get
+  // such files.
   virtual HRESULT ZJS_CALL SetUseDiskCache(uint32_t on) = 0;
   // 40. 1 when the item's program is not installed but left something behind.
   virtual HRESULT ZJS_CALL GetItemResidueFlag(uint32_t item_id, uint32_t* residue) = 0;

@@ -28,6 +28,7 @@ AppPackageAge GetPackageAge(const ZJunkSweepRuleItem& rule) {
 bool ZCommonXmlScanWorkItem::Scan() {
   if (!PrepareScanResult()) return false;
   ScanRules();
+  FlushCacheRequest();
   return true;
 }
 

@@ -1,17 +1,25 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "EnumDisk/soft_disk_cache.h"
 #include "ScanObject/work_item.h"
 #include "core/deletion/scan_globals.h"
 
 namespace zjunksweep {
 
-// Scans an item by its rules in the rule database.
-class ZCommonXmlScanWorkItem : public ZJunkSweepWorkItemBase {
+// Scans an item by its rules in the rule database. A sub-item's cached files follow its rules'
+// hits.
+class ZCommonXmlScanWorkItem : public ZJunkSweepWorkItemBase, private IEnumSoftDiskCacheCallBack {
  public:
-  using ZJunkSweepWorkItemBase::ZJunkSweepWorkItemBase;
+  // `disk_cache` may be null.
+  ZCommonXmlScanWorkItem(ZTrashSoftScanConfig config, IZScannerCallback& callback,
+                         ISoftDiskCacheScanerMgr* disk_cache = nullptr)
+      : ZJunkSweepWorkItemBase(std::move(config), callback), disk_cache_(disk_cache) {}
 
   bool Scan() override;
 
@@ -19,6 +27,11 @@ class ZCommonXmlScanWorkItem : public ZJunkSweepWorkItemBase {
   void ScanRules();
 
  private:
+  struct CacheRequest {
+    uint32_t rule_id = 0;
+    uint32_t sub_id = 0;
+  };
+
   bool IsRuleSkipped(const ZJunkSweepRuleItem& rule) const;
   void ScanRule(const ZJunkSweepRuleItem& rule, WalkStatistics& statistics);
   void ScanAppPackage(const ZJunkSweepRuleItem& rule, WalkStatistics& statistics);
@@ -39,7 +52,16 @@ class ZCommonXmlScanWorkItem : public ZJunkSweepWorkItemBase {
   // off what lies behind it.
   void AddFolderEntry(const std::wstring& path);
 
+  void NotifyProgress(uint32_t rule_id, uint32_t sub_id, uint32_t first_value,
+                      uint32_t second_value) final;
+  void FlushCacheRequest();
+  Answer OnSoftFile(const std::wstring& path) final;
+  void OnSoftFileEx(const std::wstring& path, uint32_t rule_id, uint64_t size) final;
+
   const ZScanLayersState layers_ = GetScanLayersState();
+  ISoftDiskCacheScanerMgr* const disk_cache_;
+  // The pair of the last notice, whose cached files are still to be fetched.
+  std::optional<CacheRequest> pending_request_;
 };
 
 }  // namespace zjunksweep

@@ -24,6 +24,7 @@ HRESULT ZJunkSweepEngine::Initialize() {
     }
     StrashList().Clear();
     StrashList().Load();
+    cache_scanner_.Init();
     GetSregtrashList().Clear();
     GetSregtrashList().Load();
     return S_OK;
@@ -71,6 +72,7 @@ HRESULT ZJunkSweepEngine::Reset() {
 
 HRESULT ZJunkSweepEngine::Stop() {
   host_.SetStopped(true);
+  cache_scanner_.Stop();
   GuardEdge([] {
     ZRogueSoftScanner::Instance().Stop();
     GetScriptScanner().Stop();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ConfigParser/configure_manager.h"
+#include "EnumDisk/cache_scanner.h"
 #include "FalseAlarmKiller/false_alarm_killer.h"
 #include "ResultObject/scanner_callback.h"
 #include "core/platform/dll_edge.h"
@@ -104,6 +105,8 @@ class ZJunkSweepEngine final : public IZJunkSweepEngine, private IZScannerCallba
     uint32_t items_done = 0;
     // The scan flag as it stood at the start.
     bool counts_built_in_items = false;
+    bool uses_disk_cache = false;
+    uint32_t first_category_id = 0;
   };
 
   struct CleanChoice {
@@ -162,6 +165,7 @@ class ZJunkSweepEngine final : public IZJunkSweepEngine, private IZScannerCallba
 
   ZTrashConfigureManager configure_manager_;
   ZJunkSweepFalseAlarmKiller filter_;
+  ZDiskEnumCacheScanner cache_scanner_{configure_manager_, filter_};
   ScanController controller_{configure_manager_, filter_, *this};
   std::vector<CategoryRecord> categories_;
 

@@ -12,16 +12,17 @@ bool ScanController::IsWithdrawn(uint32_t item_id) {
   return filter_.IsSoftFiltered(item_id);
 }
 
-std::unique_ptr<IJunkSweepWorkItem> ScanController::CreateWorkItem(uint32_t item_id) {
+std::unique_ptr<IJunkSweepWorkItem> ScanController::CreateWorkItem(
+    uint32_t item_id, ISoftDiskCacheScanerMgr* disk_cache) {
   if (!configure_manager_.is_loaded() || IsWithdrawn(item_id)) return nullptr;
   std::optional<ZTrashSoftScanConfig> config = configure_manager_.BuildSoftScanRules(item_id);
   if (!config) return nullptr;
   return IsBuiltInItem(item_id) ? CreateBuiltInWorkItem(std::move(*config), callback_, filter_)
-                                : CreateRuleWorkItem(std::move(*config), callback_);
+                                : CreateRuleWorkItem(std::move(*config), callback_, disk_cache);
 }
 
-void ScanController::ScanItem(uint32_t item_id) {
-  const std::unique_ptr<IJunkSweepWorkItem> work_item = CreateWorkItem(item_id);
+void ScanController::ScanItem(uint32_t item_id, ISoftDiskCacheScanerMgr* disk_cache) {
+  const std::unique_ptr<IJunkSweepWorkItem> work_item = CreateWorkItem(item_id, disk_cache);
   if (!work_item) return;
   for (const uint32_t sub_id : filter_.GetRuleTargets(item_id)) work_item->ExcludeSubId(sub_id);
   if (work_item->Scan()) results_.insert_or_assign(item_id, work_item->TakeScanResult());

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "ConfigParser/configure_manager.h"
+#include "EnumDisk/soft_disk_cache.h"
 #include "FalseAlarmKiller/false_alarm_killer.h"
 #include "ResultObject/scanner_callback.h"
 #include "ResultObject/soft_item_result.h"
@@ -20,8 +21,8 @@ class ScanController {
                  IZScannerCallback& callback)
       : configure_manager_(configure_manager), filter_(filter), callback_(callback) {}
 
-  // An item that cannot be scanned keeps the result it had.
-  void ScanItem(uint32_t item_id);
+  // An item that cannot be scanned keeps the result it had. `disk_cache` may be null.
+  void ScanItem(uint32_t item_id, ISoftDiskCacheScanerMgr* disk_cache);
   // What this one clean removed.
   TrashTally CleanItem(uint32_t item_id, RunningProgramPolicy policy);
 
@@ -36,7 +37,8 @@ class ScanController {
 
  private:
   bool IsWithdrawn(uint32_t item_id);
-  std::unique_ptr<IJunkSweepWorkItem> CreateWorkItem(uint32_t item_id);
+  std::unique_ptr<IJunkSweepWorkItem> CreateWorkItem(uint32_t item_id,
+                                                     ISoftDiskCacheScanerMgr* disk_cache);
 
   ZTrashConfigureManager& configure_manager_;
   ZJunkSweepFalseAlarmKiller& filter_;

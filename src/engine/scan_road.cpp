@@ -64,7 +64,10 @@ bool ZJunkSweepEngine::RunScan() {
   ZScanGlobals& globals = ZScanGlobals::Instance();
   ScanRun run{.id = NowSeconds(),
               .item_count = CountSelectedItems(),
-              .counts_built_in_items = globals.IsFlagSet()};
+              .counts_built_in_items = globals.IsFlagSet(),
+              .uses_disk_cache = use_disk_cache_,
+              .first_category_id = groups.front().gid};
+  if (run.uses_disk_cache) cache_scanner_.BeginCounting();
   globals.ResetBytes();
   excluded_bytes_ = 0;
   for (const ZTrashGroupItem& group : groups) {
@@ -73,6 +76,7 @@ bool ZJunkSweepEngine::RunScan() {
   }
 
   GetReportSettings().StampTime(ReportSettings::Phase::kScan);
+  cache_scanner_.ReportFullDiskScan(found_bytes_);
   host_.Send(ScanEndMessage());
   host_.SendCompletion();
   state_ = EngineState::kScanned;
@@ -91,6 +95,8 @@ void ZJunkSweepEngine::ScanCategory(uint32_t category_id, ScanRun& run) {
       found += ScanItem(category_id, *item, run);
   }
 
+  // So the first two categories get cached files only in an engine's later scans.
+  if (run.uses_disk_cache && category_id != run.first_category_id) cache_scanner_.Scan();
   if (category_id == kRegistryCategory) ReportRegScanStatistics();
   host_.Send(CategoryScanEndMessage{
       .category_id = category_id, .entry_count = found.count, .bytes = found.bytes});
@@ -108,7 +114,7 @@ TrashTally ZJunkSweepEngine::ScanItem(uint32_t category_id, const SoftItemInfo& 
                                   .name = item.name.c_str(),
                                   .first_text = item.first_text.c_str(),
                                   .second_text = item.second_text.c_str()});
-  controller_.ScanItem(item.id);
+  controller_.ScanItem(item.id, run.uses_disk_cache ? &cache_scanner_ : nullptr);
   const TrashTally found = controller_.GetItemSize(item.id);
   ReportSoftInfo(run.id, item, found, extension_stats_);
   host_.Send(ItemScanEndMessage{.category_id = category_id,
@@ -134,6 +140,7 @@ void ZJunkSweepEngine::OnFoundTrash(const IZSubItemResult& entry) {
                                   .sub_id = entry.GetSubId(),
                                   .is_folder = entry.GetKind() == EntryKind::kFolder};
   host_.Send(message);
+  if (entry.GetCacheFlag()) cache_scanner_.CountHit(entry.GetSize());
   ZLOG(kInfo) << L"[found trash] " << entry.GetPath();
   if (entry.GetCountFlag()) extension_stats_.Add(entry.GetPath(), entry.GetSize());
 }

@@ -30,8 +30,9 @@ std::unique_ptr<IJunkSweepWorkItem> CreateBuiltInWorkItem(
 }
 
 std::unique_ptr<IJunkSweepWorkItem> CreateRuleWorkItem(ZTrashSoftScanConfig config,
-                                                       IZScannerCallback& callback) {
-  return std::make_unique<ZCommonXmlScanWorkItem>(std::move(config), callback);
+                                                       IZScannerCallback& callback,
+                                                       ISoftDiskCacheScanerMgr* disk_cache) {
+  return std::make_unique<ZCommonXmlScanWorkItem>(std::move(config), callback, disk_cache);
 }
 
 }  // namespace zjunksweep

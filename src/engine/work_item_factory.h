@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ConfigParser/scan_rules.h"
+#include "EnumDisk/soft_disk_cache.h"
 #include "FalseAlarmKiller/false_alarm_killer.h"
 #include "ResultObject/scanner_callback.h"
 #include "ScanObject/work_item.h"
@@ -15,7 +16,9 @@ std::unique_ptr<IJunkSweepWorkItem> CreateBuiltInWorkItem(ZTrashSoftScanConfig c
                                                           IZScannerCallback& callback,
                                                           const ZJunkSweepFalseAlarmKiller& filter);
 
+// `disk_cache` may be null.
 std::unique_ptr<IJunkSweepWorkItem> CreateRuleWorkItem(ZTrashSoftScanConfig config,
-                                                       IZScannerCallback& callback);
+                                                       IZScannerCallback& callback,
+                                                       ISoftDiskCacheScanerMgr* disk_cache);
 
 }  // namespace zjunksweep
