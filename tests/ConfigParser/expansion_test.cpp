@@ -5,6 +5,7 @@
 #include "core/platform/environment.h"
 #include "rule_fixture.h"
 #include "support/import_hook.h"
+#include "support/process_usage.h"
 #include "support/stock.h"
 
 namespace zjunksweep {
@@ -150,11 +151,6 @@ TEST_CASE("expansion ends for values that multiply, and the next rule is not aff
 }
 
 int g_listings_with_token = 0;
-
-bool IsImpersonating() {
-  UniqueHandle token;
-  return OpenThreadToken(GetCurrentThread(), TOKEN_QUERY, TRUE, token.put());
-}
 
 HANDLE WINAPI CountListing(const wchar_t* search, WIN32_FIND_DATAW* entry) {
   g_listings_with_token += IsImpersonating();

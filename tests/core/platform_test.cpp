@@ -13,16 +13,12 @@
 #include "core/platform/wow64.h"
 #include "support/files.h"
 #include "support/library.h"
+#include "support/process_usage.h"
 #include "support/stock.h"
 #include "support/test.h"
 
 namespace zjunksweep {
 namespace {
-
-bool IsImpersonating() {
-  UniqueHandle token;
-  return OpenThreadToken(GetCurrentThread(), TOKEN_QUERY, TRUE, token.put());
-}
 
 TEST_CASE("the host product is recognised by its install folder") {
   const TestKey first(HKEY_LOCAL_MACHINE, L"Software\\Plexo");

@@ -16,6 +16,7 @@
 #include "support/files.h"
 #include "support/fixture.h"
 #include "support/import_hook.h"
+#include "support/process_usage.h"
 #include "support/stock.h"
 #include "support/test.h"
 
@@ -84,11 +85,6 @@ class FakeTrust {
 class DesktopShell {
   ChildProcess process_ = ChildProcess::Idle(WorkPath(L"Windows\\explorer.exe"));
 };
-
-bool IsImpersonating() {
-  UniqueHandle token;
-  return OpenThreadToken(GetCurrentThread(), TOKEN_QUERY, TRUE, token.put());
-}
 
 std::wstring PathOfDownloadComponent() {
   const UniqueModule module = LoadDownloadComponent();

@@ -7,6 +7,7 @@
 #include "support/engine.h"
 #include "support/files.h"
 #include "support/import_hook.h"
+#include "support/process_usage.h"
 #include "support/stock.h"
 #include "support/test.h"
 
@@ -87,11 +88,6 @@ TEST_CASE("a file that the bin's own rules find is deleted, and does not empty a
   CHECK(Totals(engine) == Texts{L"6 61000088 0 4096"});
   CHECK(ListTree(WorkPath(L"a")).empty());
   CHECK(bin.Count() == 2);
-}
-
-bool IsImpersonating() {
-  UniqueHandle token;
-  return OpenThreadToken(GetCurrentThread(), TOKEN_QUERY, TRUE, token.put());
 }
 
 HRESULT WINAPI EmptyOnlyAsTheUser(HWND, const wchar_t*, DWORD) {

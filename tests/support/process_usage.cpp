@@ -50,4 +50,9 @@ size_t CountFreeThreadLocalSlots() {
   return slots.size();
 }
 
+bool IsImpersonating() {
+  UniqueHandle token;
+  return OpenThreadToken(GetCurrentThread(), TOKEN_QUERY, TRUE, token.put());
+}
+
 }  // namespace zjunksweep
