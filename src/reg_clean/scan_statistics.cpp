@@ -4,7 +4,7 @@
 
 #include "core/reports/infoc_reporter.h"
 #include "core/threads/critical_section.h"
-#include "reg_clean/checks/file_tests.h"
+#include "reg_clean/checks/file_presence.h"
 
 namespace zjunksweep {
 namespace {

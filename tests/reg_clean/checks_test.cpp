@@ -2,7 +2,7 @@
 #include "core/platform/scope_exit.h"
 #include "core/text/letter_case.h"
 #include "core/text/strings.h"
-#include "reg_clean/checks/key_tests.h"
+#include "reg_clean/checks/key_contents.h"
 #include "scan_fixture.h"
 #include "support/files.h"
 

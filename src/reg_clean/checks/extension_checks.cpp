@@ -6,8 +6,8 @@
 #include "core/registry/root_names.h"
 #include "core/text/letter_case.h"
 #include "core/text/strings.h"
-#include "reg_clean/checks/key_tests.h"
-#include "reg_clean/checks/value_tests.h"
+#include "reg_clean/checks/key_contents.h"
+#include "reg_clean/checks/value_verdict.h"
 #include "reg_clean/clean_routines.h"
 #include "reg_clean/value_text.h"
 

@@ -4,8 +4,8 @@
 #include "core/text/strings.h"
 #include "reg_clean/checks/base_checks.h"
 #include "reg_clean/checks/base_reports.h"
-#include "reg_clean/checks/key_tests.h"
-#include "reg_clean/checks/value_tests.h"
+#include "reg_clean/checks/key_contents.h"
+#include "reg_clean/checks/value_verdict.h"
 
 namespace zjunksweep::reg_clean_base {
 namespace {

@@ -1,4 +1,4 @@
-#include "reg_clean/checks/file_tests.h"
+#include "reg_clean/checks/file_presence.h"
 
 #include "core/files/file_status.h"
 #include "core/platform/environment.h"

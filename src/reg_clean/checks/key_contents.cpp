@@ -1,4 +1,4 @@
-#include "reg_clean/checks/key_tests.h"
+#include "reg_clean/checks/key_contents.h"
 
 #include <cstdint>
 #include <optional>

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/registry/reg_key.h"
-#include "reg_clean/checks/file_tests.h"
+#include "reg_clean/checks/file_presence.h"
 #include "reg_clean/reg_clean_record.h"
 #include "reg_clean/registry_data.h"
 

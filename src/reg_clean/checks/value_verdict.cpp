@@ -1,4 +1,4 @@
-#include "reg_clean/checks/value_tests.h"
+#include "reg_clean/checks/value_verdict.h"
 
 #include "core/platform/win32.h"
 
