@@ -110,8 +110,9 @@ TEST_CASE("a start-up command stays when it would run or cannot be judged") {
   checks.Set(L"", L"zjs bare", L"zjsgone -a");
   checks.Set(L"", L"zjs full path", L"C:\\zjs\\msiexec.exe /a");
   checks.Set(L"", L"zjs like a folder", WorkPath(L"My Files (x86)\\gone.exe -a"));
+  checks.Set(L"", L"zjs quoted", L'"' + WorkPath(L"My Files (x86)\\gone.exe\" -a"));
   CHECK(checks.Reported(kStartup) ==
-        Texts{L"zjs bare", L"zjs empty", L"zjs full path", L"zjs like a folder"});
+        Texts{L"zjs bare", L"zjs empty", L"zjs full path", L"zjs like a folder", L"zjs quoted"});
 }
 
 TEST_CASE("the commands and icons of file types") {

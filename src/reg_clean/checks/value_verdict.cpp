@@ -57,6 +57,7 @@ bool IsProgramMissing(const std::wstring& program, RegView view) {
 // The path of a program that is not in quotes may end at any blank. It is no folder, though, such
 // as the "C:\Program Files" with which "C:\Program Files (x86)" begins.
 bool IsUnquotedProgramMissing(const std::wstring& command, RegView view) {
+  if (command.starts_with(L'"')) return true;
   return std::ranges::all_of(ListWordPrefixes(command), [view](const std::wstring& prefix) {
     return IsFileMissing(prefix, view, FileTestMode::kFile) ||
            IsExistingFolder(ExpandEnvironment(prefix));
@@ -66,8 +67,9 @@ bool IsUnquotedProgramMissing(const std::wstring& command, RegView view) {
 bool IsCommandFileMissing(const std::wstring& command, RegView view) {
   const auto program = GetFirstArgument(command);
   if (!program ||
-      IsAnyOfNoCase(*program, {L"msiexec", L"msiexec.exe", L"rundll32", L"rundll32.exe"}))
+      IsAnyOfNoCase(*program, {L"msiexec", L"msiexec.exe", L"rundll32", L"rundll32.exe"})) {
     return false;
+  }
   return IsFileMissing(command, view, FileTestMode::kFile) && IsProgramMissing(*program, view) &&
          IsUnquotedProgramMissing(command, view) && !GetFilePathFromCommandLine(command);
 }
