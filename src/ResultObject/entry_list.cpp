@@ -1,6 +1,9 @@
 #include "ResultObject/entry_list.h"
 
+#include <bit>
 #include <utility>
+
+#include "core/text/letter_case.h"
 
 namespace zjunksweep {
 
@@ -8,29 +11,49 @@ ZTrashSubItemResultBase& EntryList::Add(std::unique_ptr<ZTrashSubItemResultBase>
   return *entries_.emplace_back(std::move(entry));
 }
 
-// Adding first lets one look-up both test and index the path.
 ZTrashSubItemResultBase* EntryList::AddIfNew(std::unique_ptr<ZTrashSubItemResultBase> entry) {
   UpdateIndex();
-  const size_t known_paths = index_.size();
+  Slot& slot = FindSlot(entry->GetPath());
+  if (slot.entry != nullptr) return nullptr;
   ZTrashSubItemResultBase& added = Add(std::move(entry));
-  UpdateIndex();
-  if (index_.size() > known_paths) return &added;
-  entries_.pop_back();
-  --indexed_count_;
-  return nullptr;
+  slot.entry = &added;
+  ++indexed_count_;
+  return &added;
 }
 
 const IZSubItemResult* EntryList::Find(std::wstring_view path) const {
   UpdateIndex();
-  const auto found = index_.find(path);
-  return found != index_.end() ? found->second : nullptr;
+  return FindSlot(path).entry;
+}
+
+EntryList::Slot& EntryList::FindSlot(std::wstring_view path) const {
+  const size_t hash = HashNoCase()(path);
+  for (size_t i = hash;; ++i) {
+    Slot& slot = index_[i & (index_.size() - 1)];
+    if (slot.entry == nullptr) return slot = {hash};
+    if (slot.hash == hash && EqualsNoCase(slot.entry->GetPath(), path)) return slot;
+  }
 }
 
 void EntryList::UpdateIndex() const {
+  if (index_.size() < 2 * (entries_.size() + 1)) GrowIndex();
   for (; indexed_count_ < entries_.size(); ++indexed_count_) {
-    const ZTrashSubItemResultBase& entry = *entries_[indexed_count_];
-    index_.try_emplace(entry.GetPath(), &entry);
+    const ZTrashSubItemResultBase* entry = entries_[indexed_count_].get();
+    Slot& slot = FindSlot(entry->GetPath());
+    if (slot.entry == nullptr) slot.entry = entry;
   }
+}
+
+void EntryList::GrowIndex() const {
+  std::vector<Slot> larger(std::bit_ceil(2 * (entries_.size() + 1)));
+  const size_t mask = larger.size() - 1;
+  for (const Slot& slot : index_) {
+    if (slot.entry == nullptr) continue;
+    size_t i = slot.hash;
+    while (larger[i & mask].entry != nullptr) ++i;
+    larger[i & mask] = slot;
+  }
+  index_ = std::move(larger);
 }
 
 }  // namespace zjunksweep

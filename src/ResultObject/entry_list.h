@@ -2,24 +2,22 @@
 
 #include <cstddef>
 #include <memory>
-#include <memory_resource>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "ResultObject/sub_item_result.h"
-#include "core/text/letter_case.h"
 
 namespace zjunksweep {
 
-// The entries of a result, in the order in which they were found.
+// The entries of a result, in the order in which they were found. Paths are compared without
+// regard to case.
 class EntryList {
  public:
   ZTrashSubItemResultBase& Add(std::unique_ptr<ZTrashSubItemResultBase> entry);
   // Null when an entry with the same path is held already.
   ZTrashSubItemResultBase* AddIfNew(std::unique_ptr<ZTrashSubItemResultBase> entry);
 
-  // The first entry with this path, in any case of letters; null when there is none.
+  // The first entry with this path; null when there is none.
   const IZSubItemResult* Find(std::wstring_view path) const;
 
   size_t size() const { return entries_.size(); }
@@ -27,14 +25,21 @@ class EntryList {
   auto end() const { return entries_.end(); }
 
  private:
+  struct Slot {
+    size_t hash = 0;
+    const ZTrashSubItemResultBase* entry = nullptr;
+  };
+
+  // The slot of this path or the free one that it would take, with the path's hash in it.
+  Slot& FindSlot(std::wstring_view path) const;
+  // Afterwards every entry is indexed and there is room for one more.
   void UpdateIndex() const;
+  void GrowIndex() const;
 
   std::vector<std::unique_ptr<ZTrashSubItemResultBase>> entries_;
-  // Most lists are never searched, so entries are indexed only when a search needs them.
-  mutable std::pmr::monotonic_buffer_resource index_memory_;
-  mutable std::pmr::unordered_map<std::wstring_view, const IZSubItemResult*, HashNoCase,
-                                  EqualNoCase>
-      index_{&index_memory_};
+  // A hash table with linear probing, at most half full: a standard one would allocate for each
+  // entry, which a scan feels. Most lists are never searched, so it is filled only on demand.
+  mutable std::vector<Slot> index_;
   mutable size_t indexed_count_ = 0;
 };
 

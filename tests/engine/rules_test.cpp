@@ -109,12 +109,12 @@ TEST_CASE("layers mode adds its own rules, and the scan flag leaves out level 1 
 }
 
 TEST_CASE("removerepeat refuses a path that another rule has found") {
-  Plant({L"a\\1.tmp"});
+  for (int i = 0; i < 100; ++i) Plant({L"a\\" + std::to_wstring(i) + L".tmp"});
   const std::string rules = Rules(Dir(L"a") + Dir(L"A", R"(wildcard="*.tmp")"));
   TestEngine engine({{1, 1, rules, R"(removerepeat="1")"}, {2, 1, rules}});
   engine.Scan({1, 2});
   CHECK(engine.host.LinesOf(TrashEngineMessageType::kItemScanEnd) ==
-        Texts{L"1 1 1 4096", L"1 2 2 8192"});
+        Texts{L"1 1 100 409600", L"1 2 200 819200"});
 }
 
 TEST_CASE("only an outdated app package is junk, and all of it") {
