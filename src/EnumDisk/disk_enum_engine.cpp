@@ -1,7 +1,6 @@
 #include "EnumDisk/disk_enum_engine.h"
 
 #include "core/files/removal.h"
-#include "core/log/log.h"
 #include "core/platform/privileges.h"
 #include "core/platform/scope_exit.h"
 
@@ -9,20 +8,6 @@ namespace zjunksweep {
 namespace {
 
 int32_t DriveNumber(const std::wstring& drive) { return drive[0] - L'A'; }
-
-// Whether the file is gone afterwards.
-bool DealWithSepcialFile(const std::wstring& path) {
-  if (DeleteFileForce(path)) return true;
-  const DWORD error = GetLastError();
-  // The system calls a file missing when it is only the path that is too long for it.
-  const FileFate fate = path.size() < MAX_PATH ? GetFileFate(path) : FileFate::kPresent;
-  if (fate == FileFate::kPresent) {
-    ZLOG(kWarning) << L"DeleteFile failed, Path: " << path << L" Err: " << error;
-    return false;
-  }
-  ZLOG(kInfo) << L"DealWithSepcialFile, Path: " << path;
-  return fate == FileFate::kGone;
-}
 
 }  // namespace
 
@@ -79,8 +64,8 @@ HRESULT ZDiskEnumEngine::DealWithSpecialFiles() {
     SendSpecialFileMessage(SpecialFilesBeginMessage{});
     // A copy, since the callback may change the list.
     for (const std::wstring& path : std::vector(special_files_)) {
-      SendSpecialFileMessage(
-          SpecialFileMessage{.deleted = DealWithSepcialFile(path), .path = path.c_str()});
+      const bool deleted = DeleteFileForce(path) || DealWithSepcialFile(path, GetLastError());
+      SendSpecialFileMessage(SpecialFileMessage{.deleted = deleted, .path = path.c_str()});
     }
     SendSpecialFileMessage(SpecialFilesEndMessage{});
     return S_OK;

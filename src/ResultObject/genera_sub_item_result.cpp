@@ -28,7 +28,7 @@ bool ZGeneraSubItemResult::CleanFolder() const {
 bool ZGeneraSubItemResult::CleanFile() const {
   const DWORD error =
       DeleteFileForce(GetPath()) ? ERROR_SUCCESS : TrySpecialOperation(GetLastError());
-  const bool done = error == ERROR_SUCCESS || DealWithSepcialFile(error);
+  const bool done = error == ERROR_SUCCESS || DealWithSepcialFile(GetPath(), error);
   ZLOG(kWarning) << L"DeleteFile, Path: " << GetPath() << L" result = " << done << L" Err: "
                  << error;
   if (!done) {
@@ -48,17 +48,6 @@ DWORD ZGeneraSubItemResult::TrySpecialOperation(DWORD delete_error) const {
   }
   // A helper that declines need not leave an error.
   return GetLastError() != ERROR_SUCCESS ? GetLastError() : delete_error;
-}
-
-// Whether a file that could not be deleted is gone all the same.
-bool ZGeneraSubItemResult::DealWithSepcialFile(DWORD error) const {
-  const FileFate fate = GetFileFate(GetPath());
-  if (fate == FileFate::kPresent) {
-    ZLOG(kWarning) << L"DeleteFile failed, Path: " << GetPath() << L" Err: " << error;
-  } else {
-    ZLOG(kInfo) << L"DealWithSepcialFile, Path: " << GetPath();
-  }
-  return fate == FileFate::kGone;
 }
 
 }  // namespace zjunksweep

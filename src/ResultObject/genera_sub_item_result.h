@@ -16,7 +16,6 @@ class ZGeneraSubItemResult final : public ZTrashSubItemResultBase {
   bool CleanFile() const;
   // The error that stands afterwards: ERROR_SUCCESS only when the helper has the file.
   DWORD TrySpecialOperation(DWORD delete_error) const;
-  bool DealWithSepcialFile(DWORD error) const;
 };
 
 }  // namespace zjunksweep

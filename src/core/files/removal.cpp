@@ -7,6 +7,7 @@
 #include "core/files/file_status.h"
 #include "core/files/folder_listing.h"
 #include "core/files/path_text.h"
+#include "core/log/log.h"
 #include "core/text/letter_case.h"
 
 namespace zjunksweep {
@@ -64,13 +65,23 @@ bool RemovePath(const std::wstring& path) {
 }
 
 FileFate GetFileFate(const std::wstring& path) {
-  if (PathExists(path)) return FileFate::kPresent;
+  if (path.size() >= MAX_PATH || PathExists(path)) return FileFate::kPresent;
   // A search for the one name costs the same in a folder of any size.
   const std::wstring own_path(StripTrailingSeparators(path));
   for (const FolderEntry& entry : FolderListing(own_path, FolderLinks::kListed)) {
     if (EqualsNoCase(entry.name(), PathFileName(own_path))) return FileFate::kOnlyListed;
   }
   return FileFate::kGone;
+}
+
+bool DealWithSepcialFile(const std::wstring& path, unsigned long error) {
+  const FileFate fate = GetFileFate(path);
+  if (fate == FileFate::kPresent) {
+    ZLOG(kWarning) << L"DeleteFile failed, Path: " << path << L" Err: " << error;
+  } else {
+    ZLOG(kInfo) << L"DealWithSepcialFile, Path: " << path;
+  }
+  return fate == FileFate::kGone;
 }
 
 }  // namespace zjunksweep

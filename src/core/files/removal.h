@@ -22,7 +22,11 @@ enum class FileFate {
   kGone,
 };
 
-// What became of a file that could not be deleted.
+// What became of a file that could not be deleted. One whose path is too long for the system to
+// tell counts as present.
 FileFate GetFileFate(const std::wstring& path);
+
+// Whether a file whose deletion failed with `error` is gone all the same. Logs what it finds.
+bool DealWithSepcialFile(const std::wstring& path, unsigned long error);
 
 }  // namespace zjunksweep
