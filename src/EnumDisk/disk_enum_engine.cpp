@@ -96,7 +96,7 @@ BOOL ZDiskEnumEngine::GetRulePattern(uint32_t kind, uint32_t id, const wchar_t**
 
 void ZDiskEnumEngine::OnEnumBegin() { SendEnumMessage(EnumBeginMessage{}); }
 
-void ZDiskEnumEngine::OnEnumEnd(MatchTotals totals) {
+void ZDiskEnumEngine::OnEnumEnd(TrashTally totals) {
   SendEnumMessage(EnumEndMessage{.file_count = totals.count, .bytes = totals.bytes});
 }
 
@@ -107,7 +107,7 @@ void ZDiskEnumEngine::OnDriveBegin(const std::wstring& drive, DriveSpace space) 
                                     .free_bytes = space.free_bytes});
 }
 
-void ZDiskEnumEngine::OnDriveEnd(const std::wstring& drive, MatchTotals totals) {
+void ZDiskEnumEngine::OnDriveEnd(const std::wstring& drive, TrashTally totals) {
   SendEnumMessage(DriveEndMessage{.drive_number = DriveNumber(drive),
                                   .drive = drive.c_str(),
                                   .file_count = totals.count,
@@ -119,8 +119,7 @@ void ZDiskEnumEngine::OnResultListBegin(const std::wstring& drive, RuleKind kind
       ResultListBeginMessage{.drive = drive.c_str(), .kind = static_cast<uint32_t>(kind)});
 }
 
-void ZDiskEnumEngine::OnResultListEnd(const std::wstring& drive, RuleKind kind,
-                                      MatchTotals totals) {
+void ZDiskEnumEngine::OnResultListEnd(const std::wstring& drive, RuleKind kind, TrashTally totals) {
   SendEnumMessage(ResultListEndMessage{.drive = drive.c_str(),
                                        .kind = static_cast<uint32_t>(kind),
                                        .file_count = totals.count,

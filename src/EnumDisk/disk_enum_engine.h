@@ -33,11 +33,11 @@ class ZDiskEnumEngine final : public IZDiskEnumEngine,
 
  private:
   void OnEnumBegin() override;
-  void OnEnumEnd(MatchTotals totals) override;
+  void OnEnumEnd(TrashTally totals) override;
   void OnDriveBegin(const std::wstring& drive, DriveSpace space) override;
-  void OnDriveEnd(const std::wstring& drive, MatchTotals totals) override;
+  void OnDriveEnd(const std::wstring& drive, TrashTally totals) override;
   void OnResultListBegin(const std::wstring& drive, RuleKind kind) override;
-  void OnResultListEnd(const std::wstring& drive, RuleKind kind, MatchTotals totals) override;
+  void OnResultListEnd(const std::wstring& drive, RuleKind kind, TrashTally totals) override;
   void OnFileFound(NameMatch match, const std::wstring& path, uint64_t size) override;
 
   void OnTimer() override { stop_ = true; }

@@ -72,7 +72,7 @@ void ZNtfsDiskEnumer::EnumNtfsDrives() {
 
 void ZNtfsDiskEnumer::ScanAllDrives() {
   const Stopwatch stopwatch;
-  MatchTotals totals;
+  TrashTally totals;
   uint64_t volume_bytes = 0;
   callback_.OnEnumBegin();
   for (const std::wstring& drive : drives_) {
@@ -88,11 +88,11 @@ void ZNtfsDiskEnumer::ScanAllDrives() {
   callback_.OnEnumEnd(totals);
 }
 
-MatchTotals ZNtfsDiskEnumer::ScanDrive(const std::wstring& drive, DriveSpace space) {
+TrashTally ZNtfsDiskEnumer::ScanDrive(const std::wstring& drive, DriveSpace space) {
   callback_.OnDriveBegin(drive, space);
   ZLOG(kInfo) << L"Scanning disk drive " << drive << L"[Free:" << space.free_bytes << L"/Total:"
               << space.total_bytes << L"]......";
-  MatchTotals totals;
+  TrashTally totals;
   if (auto volume = NtfsVolume::Open(drive); volume && !stop_) {
     totals = EnumDriverFiles(drive, *volume);
   }
@@ -100,7 +100,7 @@ MatchTotals ZNtfsDiskEnumer::ScanDrive(const std::wstring& drive, DriveSpace spa
   return totals;
 }
 
-MatchTotals ZNtfsDiskEnumer::EnumDriverFiles(const std::wstring& drive, NtfsVolume& volume) {
+TrashTally ZNtfsDiskEnumer::EnumDriverFiles(const std::wstring& drive, NtfsVolume& volume) {
   const Stopwatch stopwatch;
   ZLOG(kWarning) << L"EnumDriverFiles(" << drive << L") Begin----------------";
   const auto records = ReadDriveRecords(volume);
@@ -112,7 +112,7 @@ MatchTotals ZNtfsDiskEnumer::EnumDriverFiles(const std::wstring& drive, NtfsVolu
   ZLOG(kWarning) << records->folder_count << L" dirs and " << records->file_count
                  << L" files scanned, time elapsed: " << stopwatch.ElapsedMilliseconds();
 
-  const MatchTotals totals = GetScanResults(drive, *records);
+  const TrashTally totals = GetScanResults(drive, *records);
   ZLOG(kWarning) << L"Scan result in " << drive << L">>>>>>>>>>> File count: " << totals.count
                  << L" File size: " << totals.bytes;
   LogMemoryUsage();
@@ -133,11 +133,10 @@ std::optional<ZNtfsDiskEnumer::DriveRecords> ZNtfsDiskEnumer::ReadDriveRecords(
   return std::nullopt;
 }
 
-MatchTotals ZNtfsDiskEnumer::GetScanResults(const std::wstring& drive,
-                                            const DriveRecords& records) {
+TrashTally ZNtfsDiskEnumer::GetScanResults(const std::wstring& drive, const DriveRecords& records) {
   const Stopwatch stopwatch;
   ZLOG(kWarning) << L"GetScanResults(" << drive << L") Begin----------------";
-  MatchTotals totals;
+  TrashTally totals;
   for (const RuleKind kind : kRuleKinds) totals += BuildResultList(drive, records, kind);
   ZLOG(kWarning) << L"GetScanResults(" << drive << L") End, time elapsed: "
                  << stopwatch.ElapsedMilliseconds() << L"----------------";
@@ -145,10 +144,10 @@ MatchTotals ZNtfsDiskEnumer::GetScanResults(const std::wstring& drive,
 }
 
 // After a stop the files are still counted, but no longer looked at.
-MatchTotals ZNtfsDiskEnumer::BuildResultList(const std::wstring& drive, const DriveRecords& records,
-                                             RuleKind kind) {
+TrashTally ZNtfsDiskEnumer::BuildResultList(const std::wstring& drive, const DriveRecords& records,
+                                            RuleKind kind) {
   callback_.OnResultListBegin(drive, kind);
-  MatchTotals totals;
+  TrashTally totals;
   for (const MatchedFile& file : records.matched_files) {
     if (file.match.rule.kind != kind) continue;
     ++totals.count;

@@ -8,35 +8,25 @@
 
 #include "EnumDisk/ntfs_volume.h"
 #include "EnumDisk/rule_set.h"
+#include "core/files/trash_tally.h"
 
 namespace zjunksweep {
-
-// Of the files whose names matched, whether or not they met their rules' further conditions.
-struct MatchTotals {
-  MatchTotals& operator+=(const MatchTotals& more) {
-    count += more.count;
-    bytes += more.bytes;
-    return *this;
-  }
-
-  uint32_t count = 0;
-  uint64_t bytes = 0;
-};
 
 struct DriveSpace {
   uint64_t total_bytes = 0;
   uint64_t free_bytes = 0;
 };
 
-// A drive is given by its root, such as "C:\".
+// A drive is given by its root, such as "C:\". Totals cover the files whose names matched, whether
+// or not they met their rules' further conditions.
 class ZNtfsDiskEnumerCallback {
  public:
   virtual void OnEnumBegin() = 0;
-  virtual void OnEnumEnd(MatchTotals totals) = 0;
+  virtual void OnEnumEnd(TrashTally totals) = 0;
   virtual void OnDriveBegin(const std::wstring& drive, DriveSpace space) = 0;
-  virtual void OnDriveEnd(const std::wstring& drive, MatchTotals totals) = 0;
+  virtual void OnDriveEnd(const std::wstring& drive, TrashTally totals) = 0;
   virtual void OnResultListBegin(const std::wstring& drive, RuleKind kind) = 0;
-  virtual void OnResultListEnd(const std::wstring& drive, RuleKind kind, MatchTotals totals) = 0;
+  virtual void OnResultListEnd(const std::wstring& drive, RuleKind kind, TrashTally totals) = 0;
   virtual void OnFileFound(NameMatch match, const std::wstring& path, uint64_t size) = 0;
 
  protected:
@@ -59,12 +49,11 @@ class ZNtfsDiskEnumer {
  private:
   struct DriveRecords;
 
-  MatchTotals ScanDrive(const std::wstring& drive, DriveSpace space);
-  MatchTotals EnumDriverFiles(const std::wstring& drive, NtfsVolume& volume);
+  TrashTally ScanDrive(const std::wstring& drive, DriveSpace space);
+  TrashTally EnumDriverFiles(const std::wstring& drive, NtfsVolume& volume);
   std::optional<DriveRecords> ReadDriveRecords(NtfsVolume& volume) const;
-  MatchTotals GetScanResults(const std::wstring& drive, const DriveRecords& records);
-  MatchTotals BuildResultList(const std::wstring& drive, const DriveRecords& records,
-                              RuleKind kind);
+  TrashTally GetScanResults(const std::wstring& drive, const DriveRecords& records);
+  TrashTally BuildResultList(const std::wstring& drive, const DriveRecords& records, RuleKind kind);
 
   DiskEnumRuleSet& rules_;
   ZNtfsDiskEnumerCallback& callback_;

@@ -14,19 +14,9 @@
 #include "ResultObject/scanner_callback.h"
 #include "ResultObject/sub_item_result.h"
 #include "core/files/link_watch.h"
+#include "core/files/trash_tally.h"
 
 namespace zjunksweep {
-
-struct TrashTally {
-  TrashTally& operator+=(const TrashTally& other) {
-    count += other.count;
-    bytes += other.bytes;
-    return *this;
-  }
-
-  uint32_t count = 0;
-  uint64_t bytes = 0;
-};
 
 // A result as the engine queries and cleans it.
 class IZSoftItemResult {
