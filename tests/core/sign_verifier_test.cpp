@@ -17,6 +17,7 @@
 #include "support/fixture.h"
 #include "support/import_hook.h"
 #include "support/process_usage.h"
+#include "support/registry.h"
 #include "support/stock.h"
 #include "support/test.h"
 
@@ -25,34 +26,18 @@ namespace {
 
 const std::wstring kSignedByMaker = StockPath(L"signed\\maker.dll");
 
-// Has the prefix trust the root of the signed stand-ins for as long as this lives. It does not link
-// crypt32.dll, which the code under test is to load by itself.
+// Has the prefix trust the root of the signed stand-ins for as long as this lives.
 class TrustedRoot {
  public:
   TrustedRoot() {
     const std::string root = ReadBytes(StockPath(L"signed\\root.cer"));
-    store_ = Find<decltype(CertOpenSystemStoreW)>("CertOpenSystemStoreW")(0, L"Root");
-    Require(Find<decltype(CertAddEncodedCertificateToStore)>("CertAddEncodedCertificateToStore")(
-                store_, X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(root.data()), root.size(),
-                CERT_STORE_ADD_REPLACE_EXISTING, &certificate_),
+    Require(CertAddEncodedCertificateToSystemStoreW(
+                L"Root", reinterpret_cast<const BYTE*>(root.data()), root.size()),
             L"trusting the root");
-    Find<decltype(CertControlStore)>("CertControlStore")(store_, 0, CERT_STORE_CTRL_COMMIT,
-                                                         nullptr);
-  }
-  ~TrustedRoot() {
-    Find<decltype(CertDeleteCertificateFromStore)>("CertDeleteCertificateFromStore")(certificate_);
-    Find<decltype(CertCloseStore)>("CertCloseStore")(store_, 0);
   }
 
  private:
-  template <typename Function>
-  Function* Find(const char* name) const {
-    return FindExport<Function*>(crypt32_.get(), name);
-  }
-
-  UniqueModule crypt32_ = LoadSystemModule(L"crypt32.dll");
-  HCERTSTORE store_ = nullptr;
-  PCCERT_CONTEXT certificate_ = nullptr;
+  TestKey store_{HKEY_CURRENT_USER, L"Software\\Microsoft\\SystemCertificates\\Root"};
 };
 
 // The real function behind a hook.
