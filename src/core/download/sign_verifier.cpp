@@ -11,6 +11,7 @@
 
 #include "core/download/trust_api.h"
 #include "core/files/file_io.h"
+#include "core/files/file_status.h"
 #include "core/platform/processes.h"
 #include "core/platform/scope_exit.h"
 #include "core/platform/structured_exceptions.h"
@@ -103,7 +104,7 @@ std::vector<std::wstring> SignVerifier::VerifyFile(const std::wstring& path) {
   }
 
   GUID action = WINTRUST_ACTION_GENERIC_VERIFY_V2;
-  WINTRUST_FILE_INFO subject{sizeof subject, path.c_str(), file.get()};
+  WINTRUST_FILE_INFO subject{sizeof subject, file ? nullptr : path.c_str(), file.get()};
   WINTRUST_DATA trust{sizeof trust};
   trust.dwUIChoice = WTD_UI_NONE;
   trust.fdwRevocationChecks = WTD_REVOKE_NONE;
@@ -112,7 +113,7 @@ std::vector<std::wstring> SignVerifier::VerifyFile(const std::wstring& path) {
   trust.dwStateAction = WTD_STATEACTION_VERIFY;
   trust.dwProvFlags = WTD_REVOCATION_CHECK_NONE;
 
-  // The system's parser has been known to crash on a damaged file.
+  // A damaged file may crash the system's parser.
   std::vector<std::wstring> names;
   CatchStructuredExceptions([&] {
     if (api_->verify_trust(nullptr, &action, &trust) == S_OK)
@@ -149,6 +150,8 @@ SignVerifier& GetSignVerifier() {
 }  // namespace
 
 bool IsSignedByMaker(const std::wstring& path) {
+  // A missing file is the usual case, and not worth loading two modules and opening tokens for.
+  if (!PathIsUNCW(path.c_str()) && !IsExistingFile(path)) return false;
   static CriticalSection verifier_lock;
   const ScopedLock lock(verifier_lock);
   SignVerifier& verifier = GetSignVerifier();
