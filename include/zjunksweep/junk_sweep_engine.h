@@ -99,7 +99,8 @@ class IZJunkSweepEngine {
 
   // 10. `kEngineBusy` while a scan or clean runs, as for `Scan`, `Clean` and `AddScanCategory`.
   virtual HRESULT ZJS_CALL AddScanItem(uint32_t item_id) = 0;
-  // 11. Scans the selection on the calling thread. E_FAIL when there is no catalogue.
+  // 11. Scans the selection on the calling thread. E_FAIL when there is no catalogue. An item that
+  // the false-alarm filter has withdrawn is told with no entries.
   virtual HRESULT ZJS_CALL Scan() = 0;
   // 12. E_FAIL when the item has no result, as for every query about an item's result.
   virtual HRESULT ZJS_CALL GetItemTrashSize(uint32_t item_id, uint64_t* bytes) = 0;
@@ -121,7 +122,8 @@ class IZJunkSweepEngine {
   // the item has no such entry.
   virtual HRESULT ZJS_CALL SelectSubItemByPath(uint32_t item_id, const wchar_t* path) = 0;
   // 20. Cleans the selection on the calling thread and empties it. Entries that fail are told
-  // through the callback; the result is still S_OK.
+  // through the callback; the result is still S_OK. The false-alarm filter is read again first, and
+  // what it has withdrawn since the scan is left alone.
   virtual HRESULT ZJS_CALL Clean() = 0;
   // 21. What the last clean removed. Both pointers are optional.
   virtual void ZJS_CALL GetCleanResult(uint32_t* count, uint64_t* bytes) = 0;
