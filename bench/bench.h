@@ -9,7 +9,7 @@
 
 namespace zjunksweep {
 
-// Defined at namespace scope, it adds a benchmark to the program.
+// Defined at namespace scope, it adds a benchmark to the program. The name is one word.
 struct Benchmark {
   Benchmark(std::string_view name, void (*run)());
 };

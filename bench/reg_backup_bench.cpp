@@ -30,7 +30,7 @@ void MeasureBackup() {
                1);
 }
 
-const Benchmark kBackup("registry backup", MeasureBackup);
+const Benchmark kBackup("reg_backup", MeasureBackup);
 
 }  // namespace
 

@@ -68,7 +68,7 @@ void MeasureScan() {
               kLinearGrowth);
 }
 
-const Benchmark kScan("registry scan", MeasureScan);
+const Benchmark kScan("reg_scan", MeasureScan);
 
 }  // namespace
 

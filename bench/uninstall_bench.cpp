@@ -76,7 +76,7 @@ double MeasureBareRemoval(const Tree& tree) {
       });
 }
 
-void RunUninstall() {
+void MeasureUninstall() {
   const TestKey key(HKEY_CURRENT_USER, L"Software\\JunkSweepTest");
   key.Set({}, L"UninstallString", TextValue(L"D:\\p\\unins.exe"));
   MakeContainer(DataFilePath(L"zrcdata.dat"), R"(
@@ -107,7 +107,7 @@ void RunUninstall() {
               MeasureBareRemoval(deepest), kNoTarget);
 }
 
-const Benchmark uninstall("uninstall", RunUninstall);
+const Benchmark kUninstall("uninstall", MeasureUninstall);
 
 }  // namespace
 
