@@ -6,7 +6,8 @@ target_compile_options(own_code INTERFACE
   $<$<COMPILE_LANGUAGE:C,CXX>:-Wall -Wextra -Wshadow -Wconversion -Werror
                               -Wno-missing-field-initializers>)
 
-# add_layer(NAME DEPENDENCY...): the current folder of src/ as a static library.
+# add_layer(NAME DEPENDENCY...): the current folder of src/ as a static library. It names each
+# folder from which it includes, and the libraries that it calls beyond CMake's standard ones.
 function(add_layer name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS *.cpp)
   add_library(${name} STATIC ${sources})
