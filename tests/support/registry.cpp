@@ -1,11 +1,13 @@
 #include "support/registry.h"
 
 #include <sddl.h>
+#include <winternl.h>
 
 #include <algorithm>
 #include <utility>
 
 #include "core/files/path_text.h"
+#include "core/platform/modules.h"
 #include "core/registry/key_removal.h"
 #include "core/text/strings.h"
 #include "support/fixture.h"
@@ -68,6 +70,17 @@ RegKey TestKey::Create(std::wstring_view subkey) const {
 
 void TestKey::Set(std::wstring_view subkey, const std::wstring& name, const RegValue& value) const {
   Require(Create(subkey).Write(name, value) == ERROR_SUCCESS, name);
+}
+
+void TestKey::SetWithZeroInName(std::wstring_view subkey, std::wstring name,
+                                const RegValue& value) const {
+  using SetValue = NTSTATUS(NTAPI*)(HKEY, UNICODE_STRING*, ULONG, ULONG, const void*, ULONG);
+  const auto set_value = FindExport<SetValue>(GetModuleHandleW(L"ntdll.dll"), "NtSetValueKey");
+  const auto size = static_cast<USHORT>(name.size() * sizeof(wchar_t));
+  UNICODE_STRING counted_name{size, size, name.data()};
+  Require(NT_SUCCESS(set_value(Create(subkey).get(), &counted_name, 0, value.type,
+                               value.data.data(), value.data.size())),
+          name);
 }
 
 std::optional<RegValue> TestKey::Get(std::wstring_view subkey, const std::wstring& name) const {

@@ -29,6 +29,8 @@ class TestKey {
   std::wstring Path(std::wstring_view subkey = {}) const;
   RegKey Create(std::wstring_view subkey) const;
   void Set(std::wstring_view subkey, const std::wstring& name, const RegValue& value) const;
+  // Such a name is out of the Win32 functions' reach.
+  void SetWithZeroInName(std::wstring_view subkey, std::wstring name, const RegValue& value) const;
   std::optional<RegValue> Get(std::wstring_view subkey, const std::wstring& name) const;
   bool Exists(std::wstring_view subkey = {}) const;
   std::vector<std::wstring> Dump() const { return DumpKeyTree(root_, path_, view_); }
