@@ -135,6 +135,7 @@ TEST_CASE("the commands and icons of file types") {
   checks.Set(L"zjs blanks\\DefaultIcon", L"", MakeFile(WorkPath(L"a,b.ico")) + L",0");
   checks.planted.Create(L"HKCR\\.zjs bare");
   checks.Set(L".zjs number", L"", DwordValue(1));
+  checks.Set(L".zjs long", L"", kTooLongValue);
   checks.Set(L".zjs typed", L"Content Type", L"text/plain");
   checks.Set(L".zjs parent\\ShellNew", L"", L"");
 
@@ -159,18 +160,24 @@ TEST_CASE("the verbs of a type are checked one by one") {
 
 TEST_CASE("a known extension's history goes only when it offers no program") {
   Checks checks{L"HKCU\\" + kCurrentVersion + L"Explorer\\FileExts\\"};
-  for (const std::wstring name : {L".zjs none", L".zjs chosen", L".zjs gone", L".zjs listed"}) {
+  for (const std::wstring name :
+       {L".zjs none", L".zjs chosen", L".zjs gone", L".zjs listed", L".zjs long", L".zjs denied"}) {
     checks.planted.Create(L"HKCR\\" + name);
     checks.planted.Create(checks.key + name + L"\\OpenWithList");
     checks.planted.Create(checks.key + name + L"\\OpenWithProgids");
   }
   checks.Set(L".zjs chosen\\UserChoice", L"Progid", L"txtfile");
   checks.Set(L".zjs gone\\UserChoice", L"Progid", L"zjsgone");
+  checks.Set(L".zjs long\\UserChoice", L"Progid", kTooLongValue);
+  const TestKey denied(HKEY_CURRENT_USER,
+                       kCurrentVersion + LR"(Explorer\FileExts\.zjs denied\UserChoice)");
+  denied.Deny({}, KEY_QUERY_VALUE);
   checks.Set(L".zjs listed\\OpenWithList", L"a", L"notepad.exe");
   CHECK(checks.Reported(kFileTypeHistory) == Texts{L".zjs gone\\", L".zjs none\\"});
-  CHECK(checks.Reported(kFileAssociations) == Texts{L".zjs chosen\\OpenWithList\\",
-                                                    L".zjs gone\\OpenWithList\\",
-                                                    L".zjs none\\OpenWithList\\"});
+  CHECK(checks.Reported(kFileAssociations) ==
+        Texts{L".zjs chosen\\OpenWithList\\", L".zjs denied\\OpenWithList\\",
+              L".zjs gone\\OpenWithList\\", L".zjs long\\OpenWithList\\",
+              L".zjs none\\OpenWithList\\"});
 }
 
 TEST_CASE("a context-menu handler needs a class in either view, or a file") {
@@ -199,6 +206,7 @@ TEST_CASE("values that are not theirs to judge are left by the checks") {
   const std::wstring user = L"HKCU\\" + kCurrentVersion;
   const std::wstring machine = L"HKLM\\" + kCurrentVersion;
   const std::wstring mui_cache = LR"(HKCU\Software\Microsoft\Windows\ShellNoRoam\MUICache)";
+  const std::wstring long_name = L"zjs" + std::wstring(250, L'a');
   const struct {
     RegCategory category;
     std::wstring key, name;
@@ -216,8 +224,12 @@ TEST_CASE("values that are not theirs to judge are left by the checks") {
       {kUninstallInfo, machine + L"Uninstall\\zjs", L"InstallSource",
        TextValue(kGoneFile + std::wstring(MAX_PATH - kGoneFile.size(), L'a'))},
       {kFirewall, L"HKLM\\" + rules, L"zjs", TextValue(L"v2|app|Name=" + kGoneFile)},
+      {kFirewall, L"HKLM\\" + rules, L"zjs", TextValue(L"v2|App=" + kGoneFile, REG_BINARY)},
       {kFonts, L"HKLM\\" + fonts, L"zjs", TextValue(L"zjs.ttf")},
       {kFonts, L"HKLM\\" + fonts, L"zjs", DwordValue(0)},
+      {kFonts, L"HKLM\\" + fonts, L"zjs", TextValue(long_name)},
+      {kStartMenu, user + LR"(Explorer\MenuOrder\Start Menu2\Programs\)" + long_name, L"Order",
+       DwordValue(0)},
   };
   for (const auto& entry : cases) {
     CAPTURE(entry.key);
@@ -225,6 +237,10 @@ TEST_CASE("values that are not theirs to judge are left by the checks") {
     checks.Set(L"", entry.name, entry.value);
     CHECK(checks.Reported(entry.category) == Texts{});
   }
+
+  const TestKey shell(HKEY_CURRENT_USER, LR"(Software\Microsoft\Windows\ShellNoRoam)");
+  shell.SetWithZeroInName(L"MUICache", kGoneFile + L'\0' + L"a", TextValue(L"a"));
+  CHECK(Checks{mui_cache}.Reported(kMuiCache) == Texts{});
 }
 
 TEST_CASE("entries are judged in their own view @wow64") {
@@ -232,10 +248,14 @@ TEST_CASE("entries are judged in their own view @wow64") {
   const ScopeExit remove_program([&] { DeleteFileW(program.c_str()); });
   MakeFile(program);
   PlantedEntries planted;
-  planted.Set(L"HKLM\\" + kCurrentVersion + L"Run", L"zjs",
-              TextValue(L"%ProgramFiles%\\zjs tool.exe -a"));
+  // The user's key is one and the same in both views.
+  for (const std::wstring root : {L"HKLM\\", L"HKCU\\"}) {
+    planted.Set(root + kCurrentVersion + L"Run", L"zjs",
+                TextValue(L"%ProgramFiles%\\zjs tool.exe -a"));
+  }
   const std::vector<RegCleanRecord> records = Scan(kStartup);
   REQUIRE(records.size() == 1);
+  CHECK(records[0].location.root == HKEY_LOCAL_MACHINE);
   CHECK(records[0].location.view == RegView::k32Bit);
 
   const TestKey native(HKEY_LOCAL_MACHINE, L"Software\\zjs", RegView::k64Bit);

@@ -52,9 +52,14 @@ bool CheckFontValue(CRegistryData& owner, const RegScanLocation& entry, const Re
 
 // A value may also name a folder to be opened.
 bool CheckStartupValue(CRegistryData& owner, const RegScanLocation& entry, const RegValue& value) {
-  const TestedText command = CheckCommandFile(entry);
+  // Both views show the same keys of the user, so the view does not tell who wrote the value.
+  RegScanLocation tested = entry;
+  if (entry.root == HKEY_CURRENT_USER && entry.view == RegView::k32Bit)
+    tested.view = RegView::kEither;
+
+  const TestedText command = CheckCommandFile(tested);
   if (!command.is_missing_or_absent()) return true;
-  if (!IsFileMissing(value.Text(), entry.view, FileTestMode::kFolder)) return true;
+  if (!IsFileMissing(value.Text(), tested.view, FileTestMode::kFolder)) return true;
   return ReportValueOfMissingFile(owner, entry, command.text);
 }
 
