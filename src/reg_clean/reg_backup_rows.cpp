@@ -104,6 +104,11 @@ std::optional<RegBackupRows> ReadRows(const RegBackupRow& item, auto add) {
   return rows;
 }
 
+bool IsInPlace(const RegBackupRow& row, const KeyPlace& place) {
+  const RegKey key = RegKey::Open(place.root, place.path, KEY_QUERY_VALUE, row.view);
+  return key && (!row.value || key.Read(row.value_name) == row.value);
+}
+
 }  // namespace
 
 std::optional<RegBackupRows> ReadValueRows(const RegScanLocation& location) {
@@ -125,6 +130,9 @@ bool WriteRowBack(const RegBackupRow& row) {
   const KeyPlace place = GetRealPlace(row);
   if (TrimAtNul(place.path) != place.path || TrimAtNul(row.value_name) != row.value_name)
     return false;
+  // What a clean left behind, such as the machine's half of a class, may be in a key that only the
+  // system can write.
+  if (IsInPlace(row, place)) return true;
   const RegKey key = RegKey::Create(place.root, place.path, KEY_WRITE, row.view);
   return key && (!row.value || key.Write(row.value_name, *row.value) == ERROR_SUCCESS);
 }

@@ -66,9 +66,14 @@ TEST_CASE_FIXTURE(BackupFixture, "the routine tells a key from its unnamed value
   CHECK(key.Get(L"b", L"other") == DwordValue(3));
 }
 
-// Wine does not lay the user's classes over the machine's, so the routine does what Windows would.
+// Wine does not lay the user's classes over the machine's, so the routines do what Windows would.
+LSTATUS CleanUserClasses(const RegScanLocation& location) {
+  return DeleteRegKeyTree(HKEY_CURRENT_USER, L"Software\\Classes\\" + location.key_path,
+                          location.view);
+}
+
 LSTATUS CleanBothClasses(const RegScanLocation& location) {
-  DeleteRegKeyTree(HKEY_CURRENT_USER, L"Software\\Classes\\" + location.key_path, location.view);
+  CleanUserClasses(location);
   return CleanKey(location);
 }
 
@@ -83,13 +88,19 @@ TEST_CASE_FIXTURE(BackupFixture,
   const Texts user_before = user.Dump();
   const Texts machine_before = machine.Dump();
 
+  const RegScanLocation item{.root = HKEY_CLASSES_ROOT, .key_path = L"JunkSweepTest\\"};
   REQUIRE(backup.Open());
-  CHECK(backup.CleanItem({.root = HKEY_CLASSES_ROOT, .key_path = L"JunkSweepTest\\"},
-                         CleanBothClasses) == kRemoved);
+  CHECK(backup.CleanItem(item, CleanBothClasses) == kRemoved);
   CHECK_FALSE(machine.Exists());
   CHECK(restorer->RestoreNewest() == S_OK);
   CHECK(user.Dump() == user_before);
   CHECK(machine.Dump() == machine_before);
+
+  // The user's key hid one that only the system may write.
+  machine.Deny({}, KEY_SET_VALUE);
+  CHECK(backup.CleanItem(item, CleanUserClasses) == kRemoved);
+  CHECK(restorer->RestoreNewest() == S_OK);
+  CHECK(user.Dump() == user_before);
 }
 
 LSTATUS WINAPI RefuseNewAccessList(HKEY, SECURITY_INFORMATION, PSECURITY_DESCRIPTOR) {
@@ -120,6 +131,7 @@ TEST_CASE_FIXTURE(BackupFixture, "a tree that denies reading is taken over, or e
 TEST_CASE_FIXTURE(BackupFixture, "what could not be brought back exactly stays") {
   const std::wstring half_a_pair(1, 0xD800);
   key.Set(L"value name", half_a_pair, DwordValue(1));
+  key.SetWithZeroInName(L"zero", std::wstring(L"a\0b", 3), DwordValue(1));
   key.Create(L"key name\\" + half_a_pair);
   std::wstring deep = L"deep";
   while (deep.size() < 100) key.Create(deep += L"\\d");
@@ -136,7 +148,8 @@ TEST_CASE_FIXTURE(BackupFixture, "what could not be brought back exactly stays")
   REQUIRE(link.Write(L"SymbolicLinkValue", target) == ERROR_SUCCESS);
 
   REQUIRE(backup.Open());
-  for (const std::wstring name : {L"value name", L"key name", L"deep", L"link", L"link\\l"}) {
+  for (const std::wstring name :
+       {L"value name", L"zero", L"key name", L"deep", L"link", L"link\\l"}) {
     CAPTURE(name);
     CHECK(backup.CleanItem(place.SubKey(name), MustNotBeCalled) == kItemFailed);
   }
