@@ -4,6 +4,7 @@
 #include "core/registry/key_access.h"
 #include "core/registry/key_removal.h"
 #include "core/registry/root_names.h"
+#include "support/import_hook.h"
 #include "support/test.h"
 
 namespace zjunksweep {
@@ -38,6 +39,21 @@ TEST_CASE("views and root names") {
   CHECK(RegRootFromName(L"hkey_local_machine") == HKEY_LOCAL_MACHINE);
   CHECK(RegRootFromName(L"HKLM") == nullptr);
   CHECK(RegRootNameTable::FindRoot(L"hkey_local_machine") == nullptr);
+}
+
+int closed_keys = 0;
+
+LSTATUS WINAPI CountClosedKey(HKEY) {
+  ++closed_keys;
+  return ERROR_SUCCESS;
+}
+
+TEST_CASE("a root that was opened as a key is not closed") {
+  const ImportHook hook(nullptr, "RegCloseKey", CountClosedKey);
+  REQUIRE(RegKey::Open(HKEY_CLASSES_ROOT, L"").get() == HKEY_CLASSES_ROOT);
+  CHECK(closed_keys == 0);
+  REQUIRE(RegKey::Open(HKEY_CURRENT_USER, L"Software"));
+  CHECK(closed_keys == 1);
 }
 
 TEST_CASE("a key that denies reading is repaired") {

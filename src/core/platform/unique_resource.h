@@ -45,9 +45,15 @@ class UniqueResource {
   Handle handle_ = nullptr;
 };
 
+// Opening a root with an empty path gives the root itself. Once closed, it would be opened again
+// for whichever user the next caller impersonates.
+inline void CloseUnlessRootKey(HKEY key) {
+  if (key < HKEY_CLASSES_ROOT) RegCloseKey(key);
+}
+
 using UniqueHandle = UniqueResource<HANDLE, CloseHandle>;
 using UniqueFind = UniqueResource<HANDLE, FindClose>;
-using UniqueKey = UniqueResource<HKEY, RegCloseKey>;
+using UniqueKey = UniqueResource<HKEY, CloseUnlessRootKey>;
 using UniqueModule = UniqueResource<HMODULE, FreeLibrary>;
 template <typename Pointer>
 using UniqueLocal = UniqueResource<Pointer, LocalFree>;
