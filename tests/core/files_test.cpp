@@ -1,5 +1,6 @@
 #include "support/files.h"
 
+#include <shellapi.h>
 #include <shlobj.h>
 
 #include "core/files/dir_iterator.h"
@@ -98,6 +99,13 @@ TEST_CASE("a walk may start at a folder link, and neither enters nor returns one
                            FolderLinks::kListed) == Texts{link + L"\\c"});
 }
 
+TEST_CASE("a walk returns the parent entries when asked, and does not climb through them") {
+  MakeFolder(WorkPath(L"a\\b"));
+  DirIterator walk(WorkPath(L"a"), true, DirIterator::kFolders | DirIterator::kParents);
+  for (const wchar_t* path : {L"a\\..", L"a\\b", L"a\\b\\.."}) CHECK(walk.Next() == WorkPath(path));
+  CHECK(walk.Next().empty());
+}
+
 TEST_CASE("%enum% needs a folder before it and must be the first token") {
   MakeFolder(L"D:\\only");
   CHECK(CGetEnvPath::ExpandEnumPattern(L"D:\\%enum%") == Texts{L"D:\\only"});
@@ -140,6 +148,21 @@ TEST_CASE("removal takes one file or one empty folder, and nothing else") {
   CHECK_FALSE(RemovePath(WorkPath(std::wstring(MAX_PATH, L'x'))));
   CHECK(RemoveDirectoryForce(folder));
   CHECK(ListTree(WorkPath()).empty());
+}
+
+FILEOP_FLAGS shell_flags = 0;
+
+int WINAPI NoteShellFlags(SHFILEOPSTRUCTW* operation) {
+  shell_flags = operation->fFlags;
+  return 0;
+}
+
+TEST_CASE("the shell may not take a page's folder along, and its word does not count") {
+  const std::wstring page = MakeFile(WorkPath(L"page.htm"));
+  const UniqueHandle lock = LockAgainstAll(page);
+  const ImportHook hook(nullptr, "SHFileOperationW", NoteShellFlags);
+  CHECK_FALSE(RemovePath(page));
+  CHECK((shell_flags & FOF_NO_CONNECTED_ELEMENTS) != 0);
 }
 
 BOOL WINAPI DenyStatus(const wchar_t*, GET_FILEEX_INFO_LEVELS, void*) {

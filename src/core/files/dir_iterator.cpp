@@ -14,7 +14,7 @@ DirIterator::DirIterator(std::wstring folder, bool recursive, int flags)
 std::wstring DirIterator::Next() {
   while (ReadEntry()) {
     std::wstring path = PathJoin(folder_, entry_.name());
-    if (entry_.is_folder() && recursive_) pending_folders_.push_back(path);
+    if (entry_.is_folder() && recursive_ && !entry_.is_parent()) pending_folders_.push_back(path);
     if ((flags_ & (entry_.is_folder() ? kFolders : kFiles)) != 0) return path;
   }
   entry_ = {};
@@ -26,7 +26,8 @@ bool DirIterator::ReadEntry() {
     if (pending_folders_.empty()) return false;
     folder_ = std::move(pending_folders_.back());
     pending_folders_.pop_back();
-    listing_.emplace(PathJoin(folder_, L"*"));
+    listing_.emplace(PathJoin(folder_, L"*"), FolderLinks::kHidden,
+                     (flags_ & kParents) != 0 ? ParentEntry::kListed : ParentEntry::kHidden);
   }
   entry_ = *listing_->begin();
   ++listing_->begin();

@@ -13,7 +13,8 @@ namespace zjunksweep {
 // last one first. Folder links are neither entered nor returned.
 class DirIterator {
  public:
-  enum Flags { kFiles = 1, kFolders = 2 };
+  // With `kParents` each ".." counts as a folder too, but is never entered.
+  enum Flags { kFiles = 1, kFolders = 2, kParents = 4 };
 
   DirIterator(std::wstring folder, bool recursive, int flags);
   DirIterator(const DirIterator&) = delete;

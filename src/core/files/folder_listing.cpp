@@ -8,7 +8,8 @@ FolderListing FolderListing::Of(std::wstring_view folder, FolderLinks links) {
   return FolderListing(folder.empty() ? std::wstring() : AppendPathName(folder, L"*"), links);
 }
 
-FolderListing::FolderListing(const std::wstring& search, FolderLinks links) : links_(links) {
+FolderListing::FolderListing(const std::wstring& search, FolderLinks links, ParentEntry parent)
+    : links_(links), parent_(parent) {
   if (search.empty() || search.size() >= MAX_PATH) {
     error_ = search.empty() ? ERROR_PATH_NOT_FOUND : ERROR_FILENAME_EXCED_RANGE;
     return;
@@ -23,7 +24,8 @@ FolderListing::FolderListing(const std::wstring& search, FolderLinks links) : li
 
 bool FolderListing::IsSkippedEntry() const {
   if (!entry_.is_folder()) return false;
-  return entry_.name() == L"." || entry_.name() == L".." ||
+  if (entry_.is_parent()) return parent_ == ParentEntry::kHidden;
+  return entry_.name() == L"." ||
          (links_ == FolderLinks::kHidden && IsFolderLink(entry_.dwFileAttributes));
 }
 

@@ -17,6 +17,7 @@ struct FolderEntry : WIN32_FIND_DATAW {
   std::wstring_view name() const { return cFileName; }
   uint64_t size() const { return MakeUInt64(nFileSizeHigh, nFileSizeLow); }
   bool is_folder() const { return (dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
+  bool is_parent() const { return name() == L".."; }
 };
 
 // Whether these are the attributes of a junction, a mount point or a symbolic link to a folder.
@@ -29,9 +30,11 @@ constexpr bool IsFolderLink(DWORD attributes) {
 // ask to see links. The listed folder itself may be one.
 enum class FolderLinks { kHidden, kListed };
 
-// A range over the entries of one folder, without "." and "..". It can be walked once, and an entry
-// is valid until the next step. A search of MAX_PATH characters or more lists nothing, which bounds
-// the depth of every recursive walk.
+enum class ParentEntry { kHidden, kListed };
+
+// A range over the entries of one folder, without "." and, unless it is asked for, "..". It can be
+// walked once, and an entry is valid until the next step. A search of MAX_PATH characters or more
+// lists nothing, which bounds the depth of every recursive walk.
 class FolderListing {
  public:
   class Iterator {
@@ -48,7 +51,8 @@ class FolderListing {
   // Every entry of the folder; an empty text names none.
   static FolderListing Of(std::wstring_view folder, FolderLinks links = FolderLinks::kHidden);
   // `search` is a path whose last element is a name or a mask in the system's syntax.
-  explicit FolderListing(const std::wstring& search, FolderLinks links = FolderLinks::kHidden);
+  explicit FolderListing(const std::wstring& search, FolderLinks links = FolderLinks::kHidden,
+                         ParentEntry parent = ParentEntry::kHidden);
 
   // Why the search could not start, or ERROR_SUCCESS.
   DWORD error() const { return error_; }
@@ -63,6 +67,7 @@ class FolderListing {
   FolderEntry entry_{};
   UniqueFind search_;
   FolderLinks links_;
+  ParentEntry parent_;
   DWORD error_ = ERROR_SUCCESS;
 };
 

@@ -29,12 +29,14 @@ bool RemoveEvenIfReadOnly(const std::wstring& path, BOOL(WINAPI* remove)(const w
   return false;
 }
 
+// Left to itself, the shell takes the folder "page_files" along with "page.htm".
 void DeleteThroughShell(const std::wstring& path) {
   const std::wstring list = path + L'\0';
   SHFILEOPSTRUCTW operation{
       .wFunc = FO_DELETE,
       .pFrom = list.c_str(),
-      .fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_FILESONLY | FOF_NOERRORUI | FOF_NORECURSION,
+      .fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_FILESONLY | FOF_NOERRORUI | FOF_NORECURSION |
+                FOF_NO_CONNECTED_ELEMENTS,
   };
   SHFileOperationW(&operation);
 }
