@@ -188,7 +188,7 @@ TEST_CASE("a file that is locked, damaged or not named absolutely leaves its map
     const UniqueHandle lock = LockAgainstAll(WorkPath(kind));
     CHECK(resolve(WorkPath(kind)) == kNoValue);
   }
-  const SqliteDatabase writer(WorkPath(L"db"), SqliteDatabase::Mode::kReadWrite);
+  const SqliteDatabase writer(WorkPath(L"db"), SqliteDatabase::Mode::kCreate);
   REQUIRE(writer.Execute("begin exclusive"));
   CHECK(Query(L"%W%\\db") == kNoValue);
 }

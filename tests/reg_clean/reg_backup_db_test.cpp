@@ -177,7 +177,7 @@ TEST_CASE_FIXTURE(BackupFixture, "a damaged file fails everything, and is left a
 }
 
 LSTATUS CleanKeyAgainstRestorer(const RegScanLocation& location) {
-  const SqliteDatabase restorer(RegBackupPath(), SqliteDatabase::Mode::kReadWrite);
+  const SqliteDatabase restorer(RegBackupPath(), SqliteDatabase::Mode::kCreate);
   CHECK_FALSE(restorer.Execute("BEGIN IMMEDIATE"));
   return CleanKey(location);
 }

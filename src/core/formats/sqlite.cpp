@@ -13,7 +13,6 @@ const char* NonNull(std::string_view bytes) { return bytes.empty() ? "" : bytes.
 int ToOpenFlags(SqliteDatabase::Mode mode) {
   switch (mode) {
     case SqliteDatabase::Mode::kCreate: return SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    case SqliteDatabase::Mode::kReadWrite: return SQLITE_OPEN_READWRITE;
     case SqliteDatabase::Mode::kReadOnlyUri: return SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
     case SqliteDatabase::Mode::kReadOnly: break;
   }

@@ -48,7 +48,7 @@ class SqliteStatement {
 class SqliteDatabase {
  public:
   // With `kReadOnlyUri` the path is a "file:" name in SQLite's own syntax.
-  enum class Mode { kReadOnly, kReadOnlyUri, kReadWrite, kCreate };
+  enum class Mode { kReadOnly, kReadOnlyUri, kCreate };
 
   // A damaged file opens, and fails its first statement.
   SqliteDatabase(const std::wstring& path, Mode mode);
