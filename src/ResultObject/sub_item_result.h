@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "ResultObject/link_guard.h"
+#include "core/files/link_guard.h"
 #include "zjunksweep/junk_sweep_engine.h"
 
 namespace zjunksweep {

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "ResultObject/link_guard.h"
 #include "ScanObject/rule_context.h"
 #include "core/files/file_status.h"
+#include "core/files/link_watch.h"
 #include "core/files/normal_path.h"
 #include "core/platform/app_package.h"
 #include "core/platform/clock.h"

@@ -2,7 +2,7 @@
 
 #include "core/deletion/api_module.h"
 #include "core/files/dir_iterator.h"
-#include "core/files/path_text.h"
+#include "core/files/link_guard.h"
 #include "core/files/removal.h"
 #include "core/files/special_folder_table.h"
 #include "core/log/log.h"
@@ -27,13 +27,13 @@ void ReportFailedFile(const std::wstring& path, uint64_t size, DWORD error) {
 }
 
 // After a failure the thread's last error tells why.
-bool DeleteLeftoverFile(const std::wstring& path, LinkWatch& links) {
+bool DeleteLeftoverFile(const std::wstring& path, LinkGuard& links) {
   if (!links.IsBehindNewLink(path)) return RemovePath(path) || DeleteViaApi(path);
   SetLastError(ERROR_ACCESS_DENIED);
   return false;
 }
 
-void CleanFile(const std::wstring& path, uint64_t size, LinkWatch& links, FileTally& failed) {
+void CleanFile(const std::wstring& path, uint64_t size, LinkGuard& links, FileTally& failed) {
   const bool deleted = DeleteLeftoverFile(path, links);
   const DWORD error = GetLastError();
   ZLOG(kInfo) << L"Delete Files : " << path << OutcomeText(deleted) << L"    Size:" << size;
@@ -43,35 +43,35 @@ void CleanFile(const std::wstring& path, uint64_t size, LinkWatch& links, FileTa
 }
 
 // The system itself refuses to remove a folder that holds anything, so only a link needs measuring.
-bool RemoveLeftoverFolder(const std::wstring& folder, DWORD attributes, LinkWatch& links) {
+bool RemoveLeftoverFolder(const std::wstring& folder, DWORD attributes, LinkGuard& links) {
   if (GetSpecialFolderTable().IsSpecialFolderPath(folder) || links.IsBehindNewLink(folder))
     return false;
   if (IsFolderLink(attributes) && GetDirectorySize(folder) != 0) return false;
   return RemoveDirectoryW(folder.c_str());
 }
 
-void CleanFolder(const std::wstring& folder, LinkWatch& links) {
-  const DWORD attributes =
-      IsAbsolutePath(folder) ? GetFileAttributesW(folder.c_str()) : INVALID_FILE_ATTRIBUTES;
+void CleanFolder(const std::wstring& folder, LinkGuard& links) {
+  const auto path = NormalizeRulePath(folder);
+  const DWORD attributes = path ? GetFileAttributesW(path->c_str()) : INVALID_FILE_ATTRIBUTES;
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
     ZLOG(kInfo) << L"Directors Not Find! " << folder;
     return;
   }
-  const bool removed = RemoveLeftoverFolder(folder, attributes, links);
+  const bool removed = RemoveLeftoverFolder(*path, attributes, links);
   ZLOG(kInfo) << L"Delete Directors : " << folder << OutcomeText(removed);
 }
 
 }  // namespace
 
-void CleanLeftovers(Leftovers& leftovers, const std::atomic<bool>& stop, FileTally& failed) {
-  leftovers.links.ForgetChecks();
+void CleanLeftovers(const Leftovers& leftovers, const std::atomic<bool>& stop, FileTally& failed) {
+  LinkGuard links(leftovers.links);
   for (const auto& [path, size] : leftovers.files) {
     if (stop) return;
-    CleanFile(path, size, leftovers.links, failed);
+    CleanFile(path, size, links, failed);
   }
   for (const std::wstring& folder : std::views::reverse(leftovers.folders)) {
     if (stop) return;
-    CleanFolder(folder, leftovers.links);
+    CleanFolder(folder, links);
   }
 }
 

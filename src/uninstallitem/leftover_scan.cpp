@@ -62,11 +62,17 @@ void ScanSinglePath(const std::wstring& path, Leftovers& leftovers) {
 
 }  // namespace
 
+std::optional<std::wstring> NormalizeRulePath(std::wstring_view path) {
+  return IsAbsolutePath(path) ? NormalizePath(path) : std::nullopt;
+}
+
 Leftovers ScanLeftovers(const SoftRecord& record) {
   Leftovers leftovers{.folders = record.delete_folders};
-  for (const std::wstring& folder : record.delete_folders) leftovers.links.AcceptLinksOf(folder);
+  for (const std::wstring& folder : record.delete_folders) {
+    if (const auto path = NormalizeRulePath(folder)) leftovers.links.AcceptLinksOf(*path);
+  }
   for (const ExtendFileRule& rule : record.extend_files) {
-    const auto path = IsAbsolutePath(rule.path) ? NormalizePath(rule.path) : std::nullopt;
+    const auto path = NormalizeRulePath(rule.path);
     if (!path) continue;
     leftovers.links.AcceptLinksOf(*path);
     if (rule.wildcard.empty()) {

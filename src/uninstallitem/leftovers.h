@@ -2,7 +2,9 @@
 #pragma once
 
 #include <atomic>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/files/link_watch.h"
@@ -19,10 +21,12 @@ struct Leftovers {
 };
 
 // A path that is not absolute, such as one that still holds its marker, names nothing.
+std::optional<std::wstring> NormalizeRulePath(std::wstring_view path);
+
 Leftovers ScanLeftovers(const SoftRecord& record);
 
 // Deletes the files, then the folders that are empty and not special, until `stop` is set. A file
 // that stays is reported and added to `failed`.
-void CleanLeftovers(Leftovers& leftovers, const std::atomic<bool>& stop, FileTally& failed);
+void CleanLeftovers(const Leftovers& leftovers, const std::atomic<bool>& stop, FileTally& failed);
 
 }  // namespace zjunksweep

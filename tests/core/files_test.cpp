@@ -8,7 +8,7 @@
 #include "core/files/env_path.h"
 #include "core/files/file_io.h"
 #include "core/files/file_status.h"
-#include "core/files/link_watch.h"
+#include "core/files/link_guard.h"
 #include "core/files/normal_path.h"
 #include "core/files/path_text.h"
 #include "core/files/pattern_path.h"
@@ -187,14 +187,14 @@ TEST_CASE("a link that a walk started behind is told from one that came later") 
   MakeFolderLink(WorkPath(L"old"), WorkPath(L"target"));
   LinkWatch watch;
   watch.AcceptLinksOf(WorkPath(L"old\\start\\"));
-  CHECK_FALSE(watch.IsBehindNewLink(WorkPath(L"OLD\\start\\sub\\file")));
+  CHECK_FALSE(LinkGuard(watch).IsBehindNewLink(WorkPath(L"OLD\\start\\sub\\file")));
 
   REQUIRE(MoveFileW(WorkPath(L"target\\start").c_str(), WorkPath(L"moved").c_str()));
   MakeFolderLink(WorkPath(L"target\\start"), WorkPath(L"moved"));
-  watch.ForgetChecks();
-  CHECK(watch.IsBehindNewLink(WorkPath(L"old\\start\\sub\\file")));
-  CHECK(watch.IsBehindNewLink(WorkPath(L"old\\start\\sub\\other")));
-  CHECK_FALSE(watch.IsBehindNewLink(WorkPath(L"old\\start")));
+  LinkGuard guard(watch);
+  CHECK(guard.IsBehindNewLink(WorkPath(L"old\\start\\sub\\file")));
+  CHECK(guard.IsBehindNewLink(WorkPath(L"old\\start\\sub\\other")));
+  CHECK_FALSE(guard.IsBehindNewLink(WorkPath(L"old\\start")));
 }
 
 }  // namespace

@@ -198,6 +198,35 @@ TEST_CASE_FIXTURE(UninstallHost, "only the link that a rule starts behind is fol
   CHECK(item->GetFailedCount() == 1);
 }
 
+BOOL WINAPI DeleteAndExchangeFolders(const wchar_t* path) {
+  const BOOL deleted = DeleteFileW(path);
+  for (const std::wstring& folder : {WorkPath(L"Foo\\a"), WorkPath(L"Foo\\ab")}) {
+    if (!IsExistingFolder(folder + L"_away") &&
+        MoveFileW(folder.c_str(), (folder + L"_away").c_str()))
+      MakeFolderLink(folder, L"D:\\Theirs");
+  }
+  return deleted;
+}
+
+TEST_CASE_FIXTURE(UninstallHost, "no folder is exchanged for a link unnoticed during a clean") {
+  for (const wchar_t* name : {L"Foo\\a\\1", L"Foo\\a\\2", L"Foo\\ab\\2"}) MakeFile(WorkPath(name));
+  const std::wstring theirs = MakeFile(L"D:\\Theirs\\2");
+  const auto item = ItemLeaving(kWholeMainFolder);
+  const ImportHook hook(library.module(), "DeleteFileW", DeleteAndExchangeFolders);
+  ScanAndClean(item);
+  CHECK(PathExists(theirs));
+  CHECK(item->GetFailedCount() == 1);
+}
+
+TEST_CASE_FIXTURE(UninstallHost, "the clean does not hold a folder that it is about to remove") {
+  MakeFile(WorkPath(L"Maker\\Foo\\file"));
+  SetMainFolder(WorkPath(L"Maker\\Foo"));
+  ScanAndClean(
+      ItemLeaving(LR"(<file path='%installpath%' wildcard='*'/>
+          <delFolder dir='%installpath%\..'/><delFolder dir='%installpath%\.'/>)"));
+  CHECK(ListTree(WorkPath()).empty());
+}
+
 }  // namespace
 
 }  // namespace zjunksweep

@@ -16,16 +16,16 @@ class LinkWatch {
   // At the scan: accepts the start of a walk and the folders above it, where they are links.
   void AcceptLinksOf(std::wstring_view start);
 
-  // At the clean: whether a folder above the path is a link that was not accepted. A folder that is
-  // found in order is not looked at again until `ForgetChecks`.
-  bool IsBehindNewLink(std::wstring_view path);
-  void ForgetChecks() { checked_folders_.clear(); }
+  // Whether the folder itself is a link that was not accepted.
+  bool IsNewLink(std::wstring_view folder) const;
 
  private:
-  using PathSet = std::unordered_set<std::wstring, HashNoCase, EqualNoCase>;
-
-  PathSet accepted_links_;
-  PathSet checked_folders_;
+  std::unordered_set<std::wstring, HashNoCase, EqualNoCase> accepted_links_;
 };
+
+bool IsFolderLinkPath(std::wstring_view path);
+
+// Without separators at its end. Empty when only a drive's root is left, which cannot be a link.
+std::wstring_view FolderAbove(std::wstring_view path);
 
 }  // namespace zjunksweep
