@@ -9,9 +9,8 @@
 namespace zjunksweep {
 namespace {
 
-// The system refuses a path that is too long, and takes "a." or "a " for the neighbour "a".
-bool CanBeNamed(std::wstring_view folder, std::wstring_view name) {
-  return folder.size() + name.size() < MAX_PATH && !name.ends_with(L'.') && !name.ends_with(L' ');
+bool CanBeNamed(std::wstring_view folder, const FolderEntry& entry) {
+  return folder.size() + entry.name().size() < MAX_PATH && !entry.is_misread();
 }
 
 }  // namespace
@@ -33,11 +32,10 @@ void WalkFolder(std::wstring_view folder, int32_t depth, const EntryTest& accept
   if (depth < 0 || !IsAbsolutePath(prefix)) return;
   for (const FolderEntry& entry : FolderListing::Of(prefix)) {
     if (!callback.ShouldContinue()) return;
-    const std::wstring_view name = entry.name();
-    if (!CanBeNamed(prefix, name)) continue;
+    if (!CanBeNamed(prefix, entry)) continue;
     ++(entry.is_folder() ? statistics.folder_count : statistics.file_count);
     if (entry.is_folder())
-      WalkFolder(AppendPathName(prefix, name), depth - 1, accepts, callback, statistics);
+      WalkFolder(AppendPathName(prefix, entry.name()), depth - 1, accepts, callback, statistics);
     if (accepts(entry)) statistics.hits.emplace_back(prefix, entry);
   }
 }

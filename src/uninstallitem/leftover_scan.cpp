@@ -28,7 +28,7 @@ class RuleWalk {
   void ScanFolderFiles(const std::wstring& folder) {
     for (const std::wstring& mask : masks_) {
       for (const FolderEntry& entry : FolderListing(AppendPathName(folder, mask))) {
-        if (!entry.is_folder())
+        if (!entry.is_folder() && !entry.is_misread())
           leftovers_.files.Add(AppendPathName(folder, entry.name()), entry.size());
       }
     }
@@ -38,7 +38,7 @@ class RuleWalk {
  private:
   void WalkSubfolders(const std::wstring& folder) {
     for (const FolderEntry& entry : FolderListing::Of(folder)) {
-      if (!entry.is_folder()) continue;
+      if (!entry.is_folder() || entry.is_misread()) continue;
       const std::wstring subfolder = AppendPathName(folder, entry.name());
       // The main folder may lie above special ones, as "C:\Users" does.
       if (rule_.from_main_folder && GetSpecialFolderTable().IsSpecialFolderPath(subfolder))

@@ -179,6 +179,17 @@ TEST_CASE_FIXTURE(UninstallHost, "a path that is not absolute names nothing") {
   }
 }
 
+TEST_CASE_FIXTURE(UninstallHost, "a name that the system would take for another's is left out") {
+  MakeFile(WorkPath(L"Foo\\keep"));
+  MakeFile(L"D:\\Theirs\\a.log");
+  MakeFolderLink(WorkPath(L"Foo\\link"), L"D:\\Theirs");
+  const std::wstring verbatim = L"\\\\?\\" + WorkPath(L"Foo\\");
+  REQUIRE(CreateDirectoryW((verbatim + L"link.").c_str(), nullptr));
+  REQUIRE(MoveFileW(MakeFile(WorkPath(L"new")).c_str(), (verbatim + L"keep ").c_str()));
+  CHECK(ItemLeaving(L"<file path='%installpath%' wildcard='*' recusion='1'/>")->GetFileCount() ==
+        1);
+}
+
 TEST_CASE_FIXTURE(UninstallHost, "only the link that a rule starts behind is followed") {
   MakeFile(L"D:\\Theirs\\file");
   MakeFolder(L"D:\\Theirs\\empty");

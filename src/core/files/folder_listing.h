@@ -18,6 +18,8 @@ struct FolderEntry : WIN32_FIND_DATAW {
   uint64_t size() const { return MakeUInt64(nFileSizeHigh, nFileSizeLow); }
   bool is_folder() const { return (dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
   bool is_parent() const { return name() == L".."; }
+  // In a path, the system takes "a." or "a " for the neighbour "a".
+  bool is_misread() const { return name().ends_with(L'.') || name().ends_with(L' '); }
 };
 
 // Whether these are the attributes of a junction, a mount point or a symbolic link to a folder.
