@@ -1,5 +1,9 @@
 #include "ConfigParser/install_detection.h"
 
+#include "core/platform/win32.h"
+
+#include <shlwapi.h>
+
 #include <algorithm>
 #include <iterator>
 #include <span>
@@ -11,7 +15,6 @@
 #include "ConfigParser/registry_mapping.h"
 #include "ConfigParser/token_walk.h"
 #include "core/files/dir_iterator.h"
-#include "core/files/file_status.h"
 #include "core/platform/clock.h"
 #include "core/platform/environment.h"
 #include "core/reports/detail_reports.h"
@@ -58,7 +61,8 @@ bool CheckInstallEntry(const ZTrashInstallItem& entry) {
     return !entry.val_name.empty() && !ReadRegistryMapping(entry.key_path, entry.val_name).empty();
   }
   const std::wstring path = ToAbsolutePath(entry.path);
-  if (path.empty() || !PathExists(path)) return false;
+  // The shell's test does not ask the user to put a disk into an empty drive.
+  if (path.empty() || !PathFileExistsW(path.c_str())) return false;
   return entry.is_file || !entry.detect_file || FindMatchingEntry(path, entry.wildcard);
 }
 
