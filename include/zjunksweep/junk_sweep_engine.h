@@ -37,7 +37,8 @@ enum class EntryKind : uint32_t {
   kRogueSoftEntry = 5,
 };
 
-// Implemented by the host and called on the thread that called `Scan` or `Clean`.
+// Implemented by the host and called on the thread that called `Scan` or `Clean`. It may call the
+// engine, which holds a reference of its own until the scan or clean has ended.
 class IZTrashEngineCallback {
  public:
   virtual void ZJS_CALL OnScanMessage(const TrashEngineMessage* message, uint32_t reserved) = 0;

@@ -5,6 +5,7 @@
 #include "support/engine.h"
 #include "support/files.h"
 #include "support/import_hook.h"
+#include "support/process_usage.h"
 #include "support/test.h"
 
 namespace zjunksweep {
@@ -178,6 +179,25 @@ TEST_CASE("the last Release may come from a callback") {
   CHECK(host.found.size() == 2);
 }
 
+TEST_CASE("the last Release frees the results and ends the thread without Uninitialize") {
+  constexpr size_t kFileCount = 500;
+  for (size_t i = 0; i < kFileCount; ++i) MakeFile(WorkPath(L"a\\" + std::to_wstring(i)));
+  InstallRules(PlantThreeItems());
+  const Library library;
+  const auto scan_and_release = [&] {
+    const auto engine = library.Create<IZJunkSweepEngine>();
+    REQUIRE(engine->Initialize() == S_OK);
+    engine->AddScanItem(11);
+    REQUIRE(engine->Scan() == S_OK);
+  };
+  const size_t threads = CountThreads();
+  scan_and_release();
+  const size_t bytes = HeapBytesInUse();
+  scan_and_release();
+  CHECK(HeapBytesInUse() < bytes + kFileCount * WorkPath().size());
+  CHECK(CountThreads() == threads);
+}
+
 int allocations_left = 0;
 
 void* FailOneAllocation(size_t size) { return allocations_left-- == 0 ? nullptr : malloc(size); }
@@ -192,7 +212,7 @@ TEST_CASE("wherever memory runs out, the engine does not stay busy") {
       engine->SelectCleanItem(11, RunningProgramPolicy::kSkip);
       allocations_left = allowed;
       const ImportHook hook(engine.module(), "malloc", FailOneAllocation);
-      failures += (engine.operator->()->*task)() == E_FAIL;
+      failures += (engine.get()->*task)() == E_FAIL;
       if (allocations_left >= 0) break;
     }
     CHECK(failures > 0);

@@ -69,7 +69,8 @@ class TestEngine {
   explicit TestEngine(std::initializer_list<TestItem> items) : TestEngine(RuleXml(items)) {}
   ~TestEngine() { engine_->Uninitialize(); }
 
-  IZJunkSweepEngine* operator->() const { return engine_.get(); }
+  IZJunkSweepEngine* get() const { return engine_.get(); }
+  IZJunkSweepEngine* operator->() const { return get(); }
   HMODULE module() const { return library_.module(); }
 
   // Each empties the recording, adds the items to the selection and runs. `Scan` gives the paths
