@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "core/formats/tq_dat_lib.h"
 #include "core/formats/xml.h"
 #include "core/platform/clock.h"
 #include "core/text/encoding.h"
@@ -13,9 +12,8 @@ namespace zjunksweep {
 
 IgnoreRecords ReadIgnoreFile(const std::wstring& path) {
   IgnoreRecords records;
-  const auto text = TqDatLibLoadText(path);
   TiXmlDocument document;
-  if (!text || !ParseXmlBuffer(*text, document)) return records;
+  if (!LoadXmlContainer(path, document)) return records;
   for (const TiXmlElement& item : ChildElements(document.FirstChildElement("items"), "item")) {
     const uint32_t item_id = ParseUInt32(AttributeText(item, "id"));
     if (item_id == 0) continue;

@@ -2,7 +2,6 @@
 
 #include "core/files/file_status.h"
 #include "core/files/path_text.h"
-#include "core/formats/tq_dat_lib.h"
 #include "core/formats/xml.h"
 #include "core/platform/clock.h"
 #include "core/platform/host_paths.h"
@@ -20,9 +19,8 @@ bool ZDiskEnumCacheMgr::Init() {
 }
 
 bool ZDiskEnumCacheMgr::LoadCacheFile() {
-  const auto text = TqDatLibLoadText(DataFilePath(L"zdecache.dat"));
   TiXmlDocument document;
-  if (!text || !ParseXmlBuffer(*text, document)) return false;
+  if (!LoadXmlContainer(DataFilePath(L"zdecache.dat"), document)) return false;
   const TiXmlElement* cache = document.FirstChildElement("cache");
   const auto time = cache != nullptr ? FindAttributeText(*cache, "time") : std::nullopt;
   if (!time) return false;

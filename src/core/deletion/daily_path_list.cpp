@@ -1,7 +1,6 @@
 #include "core/deletion/daily_path_list.h"
 
 #include "core/files/file_status.h"
-#include "core/formats/tq_dat_lib.h"
 #include "core/formats/xml.h"
 #include "core/platform/host_paths.h"
 
@@ -42,9 +41,8 @@ void DailyPathList::Clear() {
 }
 
 bool DailyPathList::Load() {
-  const auto text = TqDatLibLoadText(DataFilePath(file_name_));
   TiXmlDocument document;
-  if (!text || !ParseXmlBuffer(*text, document)) return false;
+  if (!LoadXmlContainer(DataFilePath(file_name_), document)) return false;
   const TiXmlElement* time = document.FirstChildElement("time");
   const TiXmlElement* items = document.FirstChildElement("items");
   if (time == nullptr || ElementText(*time) != GetTodayText() || items == nullptr) return false;

@@ -83,6 +83,11 @@ void AddText(TiXmlElement& element, std::wstring_view text) {
   element.InsertEndChild(node);
 }
 
+bool LoadXmlContainer(const std::wstring& path, TiXmlDocument& document) {
+  const auto text = TqDatLibLoadText(path);
+  return text && ParseXmlBuffer(*text, document);
+}
+
 bool SaveXmlContainer(const TiXmlDocument& document, const std::wstring& path) {
   TiXmlPrinter printer;
   TiXmlDeclaration("1.0", "utf-8", "yes").Accept(&printer);

@@ -51,6 +51,8 @@ class ChildElements {
 TiXmlElement& AddElement(TiXmlNode& parent, const char* name);
 // Gives the element a text that reads back exactly, runs of blanks included.
 void AddText(TiXmlElement& element, std::wstring_view text);
+// Reads the text of a rule-data container, as `ParseXmlBuffer` does a buffer.
+bool LoadXmlContainer(const std::wstring& path, TiXmlDocument& document);
 // Stores the document, behind our declaration, as a rule-data container.
 bool SaveXmlContainer(const TiXmlDocument& document, const std::wstring& path);
 
