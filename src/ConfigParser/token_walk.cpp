@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "core/files/drives.h"
-#include "core/files/path_text.h"
 #include "core/files/special_folder_table.h"
 #include "core/text/letter_case.h"
 
@@ -12,13 +11,6 @@ namespace zjunksweep {
 namespace {
 
 constexpr std::wstring_view kBackslash = L"\\";
-
-// Such as "C:".
-std::vector<std::wstring> GetFixedDriveNames() {
-  std::vector<std::wstring> drives = GetFixedDrives();
-  for (std::wstring& drive : drives) drive.resize(PathRootLength(drive));
-  return drives;
-}
 
 }  // namespace
 

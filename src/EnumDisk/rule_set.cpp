@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "core/files/drives.h"
-#include "core/text/strings.h"
 
 namespace zjunksweep {
 
@@ -28,11 +27,7 @@ void DiskEnumRuleSet::Unload() {
   type_scanner_.UnloadEngine();
 }
 
-void DiskEnumRuleSet::BuildDriveList() {
-  std::vector<std::wstring> drives;
-  for (const std::wstring& root : GetFixedDrives()) drives.emplace_back(TrimRight(root, L"\\"));
-  fixed_drives_ = std::move(drives);
-}
+void DiskEnumRuleSet::BuildDriveList() { fixed_drives_ = GetFixedDriveNames(); }
 
 std::vector<uint32_t> DiskEnumRuleSet::GetRuleIds(RuleKind kind) const {
   std::vector<uint32_t> ids;

@@ -17,4 +17,10 @@ std::vector<std::wstring> GetFixedDrives() {
   return roots;
 }
 
+std::vector<std::wstring> GetFixedDriveNames() {
+  std::vector<std::wstring> names = GetFixedDrives();
+  for (std::wstring& name : names) name.pop_back();
+  return names;
+}
+
 }  // namespace zjunksweep
