@@ -28,7 +28,7 @@ KeyPlace GetRealPlace(const RegBackupRow& row) {
 }
 
 bool IsStorableName(std::wstring_view name) {
-  return TrimAtNul(name) == name && Utf8ToWide(WideToUtf8String(name)) == name;
+  return !HasEmbeddedZero(name) && Utf8ToWide(WideToUtf8String(name)) == name;
 }
 
 bool IsStorablePlace(const KeyPlace& place) {
@@ -128,8 +128,7 @@ std::optional<RegBackupRows> ReadKeyTreeRows(const RegScanLocation& location) {
 
 bool WriteRowBack(const RegBackupRow& row) {
   const KeyPlace place = GetRealPlace(row);
-  if (TrimAtNul(place.path) != place.path || TrimAtNul(row.value_name) != row.value_name)
-    return false;
+  if (HasEmbeddedZero(place.path) || HasEmbeddedZero(row.value_name)) return false;
   // What a clean left behind, such as the machine's half of a class, may be in a key that only the
   // system can write.
   if (IsInPlace(row, place)) return true;

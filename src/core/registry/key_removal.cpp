@@ -15,8 +15,7 @@ LSTATUS DoneWhenMissing(LSTATUS status) {
 }  // namespace
 
 LSTATUS DeleteRegKeyTree(HKEY root, const std::wstring& path, RegView view) {
-  // The system reads a path up to its first zero, so one with a zero inside names some other key.
-  if (Trim(path, L"\\").empty() || TrimAtNul(path) != path) return ERROR_INVALID_PARAMETER;
+  if (Trim(path, L"\\").empty() || HasEmbeddedZero(path)) return ERROR_INVALID_PARAMETER;
   TakeOverKeyTree(root, path, view);
   const RegKey key = RegKey::Open(root, path, KEY_ALL_ACCESS, view);
   if (!key) return DoneWhenMissing(key.error());
@@ -29,7 +28,7 @@ LSTATUS DeleteRegKeyTree(HKEY root, const std::wstring& path, RegView view) {
 
 LSTATUS DeleteRegValue(HKEY root, const std::wstring& path, const std::wstring& name,
                        RegView view) {
-  if (TrimAtNul(path) != path || TrimAtNul(name) != name) return ERROR_INVALID_PARAMETER;
+  if (HasEmbeddedZero(path) || HasEmbeddedZero(name)) return ERROR_INVALID_PARAMETER;
   const RegKey key = RegKey::Open(root, path, KEY_SET_VALUE, view);
   return key ? RegDeleteValueW(key.get(), name.c_str()) : DoneWhenMissing(key.error());
 }

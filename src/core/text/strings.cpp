@@ -18,6 +18,8 @@ std::wstring_view Trim(std::wstring_view text, std::wstring_view characters) {
 
 std::wstring_view TrimAtNul(std::wstring_view text) { return text.substr(0, text.find(L'\0')); }
 
+bool HasEmbeddedZero(std::wstring_view text) { return TrimAtNul(text).size() != text.size(); }
+
 std::wstring_view StripAngleBrackets(std::wstring_view text) {
   return TrimRight(TrimLeft(text, L"<"), L">");
 }

@@ -14,6 +14,8 @@ std::wstring_view TrimLeft(std::wstring_view text, std::wstring_view characters 
 std::wstring_view TrimRight(std::wstring_view text, std::wstring_view characters = kWhiteSpace);
 std::wstring_view Trim(std::wstring_view text, std::wstring_view characters = kWhiteSpace);
 std::wstring_view TrimAtNul(std::wstring_view text);
+// The system reads a name or a path up to its first zero, so one with a zero names something else.
+bool HasEmbeddedZero(std::wstring_view text);
 // Drops every leading "<" and every trailing ">".
 std::wstring_view StripAngleBrackets(std::wstring_view text);
 

@@ -1,14 +1,9 @@
 #include "reg_clean/checks/walk.h"
 
 #include "core/platform/wow64.h"
+#include "core/text/strings.h"
 
 namespace zjunksweep {
-namespace {
-
-// The system would take such a name for the one that ends at the zero, which is another entry.
-bool HasEmbeddedZero(const std::wstring& name) { return name.find(L'\0') != std::wstring::npos; }
-
-}  // namespace
 
 std::vector<RegView> ListViews(ScannerViews views) {
   if (views == ScannerViews::kEither) return {RegView::kEither};
