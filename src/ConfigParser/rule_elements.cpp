@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "core/text/ascii.h"
 #include "core/text/encoding.h"
 #include "core/text/letter_case.h"
 #include "core/text/numbers.h"
@@ -65,7 +66,7 @@ std::optional<AgeLimits> ReadAgeLimits(const TiXmlElement& element, std::string_
 bool StartsWithNumber(std::wstring_view text) {
   text = TrimLeft(text);
   if (text.starts_with(L'-') || text.starts_with(L'+')) text.remove_prefix(1);
-  return !text.empty() && text[0] >= L'0' && text[0] <= L'9';
+  return !text.empty() && IsAsciiDigit(text[0]);
 }
 
 ZTrashMappingItem ReadMapping(const TiXmlElement& element, ZTrashMappingItem::Kind kind) {

@@ -11,6 +11,7 @@
 #include "core/files/path_text.h"
 #include "core/platform/environment.h"
 #include "core/platform/unique_resource.h"
+#include "core/text/ascii.h"
 #include "core/text/letter_case.h"
 #include "core/text/strings.h"
 
@@ -23,9 +24,7 @@ constexpr size_t kLongestExpandedText = MAX_PATH + 127;
 constexpr size_t kLongestDrivePath = MAX_PATH - 5;
 
 bool IsPathDelimiterChar(wchar_t c) {
-  constexpr wchar_t kLastAscii = 0x7F;
-  const wchar_t lower = ToLowerAscii(c);
-  return c <= kLastAscii && !(lower >= L'a' && lower <= L'z') && !(c >= L'0' && c <= L'9');
+  return c <= kLastAscii && !IsAsciiLetter(c) && !IsAsciiDigit(c);
 }
 
 std::wstring FindAfterRundll(const std::wstring& text) {

@@ -4,15 +4,13 @@
 
 #include <shlwapi.h>
 
-#include "core/text/letter_case.h"
+#include "core/text/ascii.h"
 #include "core/text/strings.h"
 
 namespace zjunksweep {
 
 size_t PathRootLength(std::wstring_view path) {
-  if (path.size() < 2 || path[1] != L':') return 0;
-  const wchar_t letter = ToLowerAscii(path[0]);
-  return letter >= L'a' && letter <= L'z' ? 2 : 0;
+  return path.size() >= 2 && IsAsciiLetter(path[0]) && path[1] == L':' ? 2 : 0;
 }
 
 bool IsAbsolutePath(std::wstring_view path) {

@@ -6,7 +6,7 @@
 #include <atomic>
 
 #include "core/files/path_text.h"
-#include "core/text/letter_case.h"
+#include "core/text/ascii.h"
 
 namespace zjunksweep {
 namespace {

@@ -4,10 +4,11 @@
 #include <charconv>
 #include <cstdint>
 
+#include "core/text/ascii.h"
+
 namespace zjunksweep {
 namespace {
 
-constexpr uint32_t kLastAscii = 0x7F;
 constexpr uint32_t kLastCodePoint = 0x10FFFF;
 
 void AppendUtf8(std::string& out, uint32_t code) {
@@ -76,7 +77,7 @@ size_t LengthOfStartTag(std::string_view text) {
 bool BeginsStartTag(std::string_view markup) {
   if (markup.size() < 2) return false;
   const auto c = static_cast<unsigned char>(markup[1]);
-  return c == '_' || c >= kLastAscii || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  return c == '_' || c >= kLastAscii || IsAsciiLetter(c);
 }
 
 // `text` begins with "<". Returns how much of it was used, 0 when the markup does not end.

@@ -4,11 +4,12 @@
 
 #include <algorithm>
 
+#include "core/text/ascii.h"
+
 namespace zjunksweep {
 namespace {
 
 wchar_t ToLower(wchar_t c) {
-  constexpr wchar_t kLastAscii = 0x7F;
   if (c <= kLastAscii) return ToLowerAscii(c);
   CharLowerBuffW(&c, 1);
   return c;

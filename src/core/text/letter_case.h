@@ -7,11 +7,6 @@
 
 namespace zjunksweep {
 
-template <typename Char>
-constexpr Char ToLowerAscii(Char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<Char>(c + ('a' - 'A')) : c;
-}
-
 std::wstring ToLowerCopy(std::wstring_view text);
 
 bool EqualsNoCase(std::wstring_view a, std::wstring_view b);

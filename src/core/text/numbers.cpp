@@ -4,6 +4,7 @@
 #include <concepts>
 #include <limits>
 
+#include "core/text/ascii.h"
 #include "core/text/letter_case.h"
 #include "core/text/strings.h"
 

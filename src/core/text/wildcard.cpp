@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/text/ascii.h"
 #include "core/text/letter_case.h"
 #include "core/text/strings.h"
 
