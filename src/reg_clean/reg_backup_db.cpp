@@ -14,12 +14,6 @@ namespace {
 constexpr wchar_t kRunIdFormat[] = L"%u%02u%02u%02u%02u%02u";
 constexpr wchar_t kTimeTextFormat[] = L"%u年%02u月%02u日 %02u:%02u:%02u";
 
-SYSTEMTIME LocalNow() {
-  SYSTEMTIME now;
-  GetLocalTime(&now);
-  return now;
-}
-
 std::wstring FormatTime(const wchar_t* format, const SYSTEMTIME& time) {
   wchar_t text[64];
   wsprintfW(text, format, time.wYear, time.wMonth, time.wDay, time.wHour, time.wMinute,

@@ -2,14 +2,14 @@
 
 #include "core/files/file_status.h"
 #include "core/formats/xml.h"
+#include "core/platform/clock.h"
 #include "core/platform/host_paths.h"
 
 namespace zjunksweep {
 namespace {
 
 std::wstring GetTodayText() {
-  SYSTEMTIME now;
-  GetLocalTime(&now);
+  const SYSTEMTIME now = LocalNow();
   return std::to_wstring(now.wYear) + L'.' + std::to_wstring(now.wMonth) + L'.' +
          std::to_wstring(now.wDay);
 }

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "core/log/log_file.h"
+#include "core/platform/clock.h"
 #include "core/platform/dll_edge.h"
 #include "core/platform/scope_exit.h"
 #include "core/registry/reg_key.h"
@@ -76,8 +77,7 @@ LogMessage& LogMessage::operator<<(std::wstring_view text) {
 
 void LogMessage::WriteHeader(std::string_view source_file, int line) {
   constexpr size_t kLongestStart = 48;
-  SYSTEMTIME now;
-  GetLocalTime(&now);
+  const SYSTEMTIME now = LocalNow();
   wchar_t start[kLongestStart];
   wsprintfW(start, L"[%-5u|%02u-%02u %02u:%02u:%02u|%7s|", GetCurrentThreadId(), now.wMonth,
             now.wDay, now.wHour, now.wMinute, now.wSecond, GetLevelName(level_));

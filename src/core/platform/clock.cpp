@@ -27,6 +27,12 @@ uint64_t NowTicks() {
 
 int64_t NowSeconds() { return TicksToSeconds(NowTicks()); }
 
+SYSTEMTIME LocalNow() {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  return now;
+}
+
 bool AgeLimits::Admit(uint64_t ticks, uint64_t now_ticks) const {
   if (lower < 0) return lower == kNone;
   const uint64_t age = now_ticks > ticks ? now_ticks - ticks : 0;

@@ -20,6 +20,7 @@ FILETIME SecondsToFileTime(int64_t seconds);
 
 uint64_t NowTicks();
 int64_t NowSeconds();
+SYSTEMTIME LocalNow();
 
 // A window of ages in minutes.
 struct AgeLimits {
