@@ -102,7 +102,7 @@ bool RegBackupDb::RemoveItem(const RegBackupRows& rows) const {
 }
 
 std::optional<std::vector<RegBackupSet>> RegBackupDb::ListSets() const {
-  if (!PathExists(path_) && !IsDeniedError(GetLastError())) return std::vector<RegBackupSet>();
+  if (IsPathMissing(path_)) return std::vector<RegBackupSet>();
   const auto tables = RegBackupTables::Open(path_);
   return tables ? tables->ListSets() : std::nullopt;
 }

@@ -52,7 +52,7 @@ bool IsKernelFilePresent(const std::wstring& main_folder, const std::wstring& fi
   const bool is_full_path = (file.size() > 2 && file[1] == L':') || IsAbsolutePath(file);
   const std::wstring path = is_full_path ? file : Concat(main_folder, L"\\", file);
   if (!IsAbsolutePath(path) || path.size() >= MAX_PATH) return true;
-  return PathExists(path) || IsDeniedError(GetLastError());
+  return !IsPathMissing(path);
 }
 
 }  // namespace

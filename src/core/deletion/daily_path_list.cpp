@@ -72,9 +72,8 @@ bool DailyPathList::SaveIfDirty() {
 }
 
 DailyPathList& StrashList() {
-  static DailyPathList list(L"strash.dat", [](const std::wstring& path) {
-    return PathExists(path) || IsDeniedError(GetLastError());
-  });
+  static DailyPathList list(L"strash.dat",
+                            [](const std::wstring& path) { return !IsPathMissing(path); });
   return list;
 }
 

@@ -35,6 +35,10 @@ bool IsDeniedError(unsigned long error) {
   return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
 }
 
+bool IsPathMissing(const std::wstring& path) {
+  return !PathExists(path) && !IsDeniedError(GetLastError());
+}
+
 std::optional<uint64_t> GetFileSizeByPath(const std::wstring& path, unsigned long share_mode) {
   const UniqueHandle file = OpenFileForReading(path, share_mode);
   if (!file) return std::nullopt;

@@ -24,6 +24,8 @@ bool IsExistingFolder(const std::wstring& path);
 
 // Whether a failure with this error says that something is there which we may not look at.
 bool IsDeniedError(unsigned long error);
+// Whether nothing is there, not even something that we may not look at. Leaves the last error.
+bool IsPathMissing(const std::wstring& path);
 
 // Opens the file, by default without sharing, to learn a size that its directory entry may not
 // show.

@@ -41,10 +41,6 @@ void DeleteThroughShell(const std::wstring& path) {
   SHFileOperationW(&operation);
 }
 
-bool IsMissing(const std::wstring& path) {
-  return !PathExists(path) && !IsDeniedError(GetLastError());
-}
-
 }  // namespace
 
 bool DeleteFileForce(const std::wstring& path) { return RemoveEvenIfReadOnly(path, DeleteFileW); }
@@ -63,7 +59,7 @@ bool RemovePath(const std::wstring& path) {
   const auto status = GetFileStatus(path);
   if (status && status->is_folder) return RemoveDirectoryW(path.c_str());
   if (status) DeleteThroughShell(path);
-  return IsMissing(path);
+  return IsPathMissing(path);
 }
 
 FileFate GetFileFate(const std::wstring& path) {
