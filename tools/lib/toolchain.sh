@@ -29,12 +29,16 @@ need_sources() {
   quietly "Unpacking Debian's sources of SQLite, TinyXML, jsoncpp and PCRE2" unpack_sources
 }
 
-# build_targets [TARGET...]: builds the targets, or everything.
-build_targets() {
+need_build_tree() {
   need_packages cmake ninja-build g++-mingw-w64-i686-win32 libz-mingw-w64-dev doctest-dev \
     g++ zip openssl osslsigncode
   need_sources
   [[ -e $build/release/build.ninja ]] || quietly Configuring cmake -S "$root" --preset release
+}
+
+# build_targets [TARGET...]: builds the targets, or everything.
+build_targets() {
+  need_build_tree
   say Building
   cmake --build "$build/release" ${1:+--target "$@"}
 }
