@@ -43,6 +43,7 @@ std::vector<std::wstring> ListPieces(const TiXmlElement& element, std::string_vi
 
 std::vector<uint32_t> ParseTypeCodes(const std::vector<std::wstring>& pieces) {
   std::vector<uint32_t> codes;
+  codes.reserve(pieces.size());
   for (const std::wstring& piece : pieces) codes.push_back(ParseHex32(piece));
   return codes;
 }

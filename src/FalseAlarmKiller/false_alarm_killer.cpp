@@ -31,6 +31,7 @@ uint32_t ParseId(std::wstring_view text) { return static_cast<uint32_t>(ParseInt
 std::vector<uint32_t> ReadIds(const std::wstring& path, const wchar_t* section_name) {
   const CountedSection section = ReadCountedSection(path, section_name);
   std::vector<uint32_t> ids;
+  ids.reserve(section.values.size() + 1);
   for (const std::wstring& value : section.values) ids.push_back(ParseId(value));
   // A missing key is an empty text, which is the number 0.
   if (section.values.size() < section.count) ids.push_back(0);

@@ -38,8 +38,8 @@ class ZSysDoctScanResultItem final : public ZSysDoctItem {
 
   static Text Duplicate(const Text& text);
 
-  uint32_t size_ = sizeof(ZSysDoctScanResultItem);
-  uint32_t version_ = 1;
+  [[maybe_unused]] uint32_t size_ = sizeof(ZSysDoctScanResultItem);
+  [[maybe_unused]] uint32_t version_ = 1;
   uint32_t value1_;
   uint32_t value2_;
   Text text1_;
@@ -49,7 +49,7 @@ class ZSysDoctScanResultItem final : public ZSysDoctItem {
   uint32_t value4_;
   uint32_t value5_;
   Text record_text_;
-  uint8_t owns_texts_ = 1;
+  [[maybe_unused]] uint8_t owns_texts_ = 1;
 };
 static_assert(sizeof(ZSysDoctScanResultItem) == 52);
 

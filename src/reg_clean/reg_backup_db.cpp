@@ -30,7 +30,7 @@ std::optional<std::wstring> FindFreeRunId(const RegBackupTables& tables, SYSTEMT
   for (int64_t seconds = TicksToSeconds(ToTicks(file_time));; ++seconds) {
     file_time = SecondsToFileTime(seconds);
     if (!FileTimeToSystemTime(&file_time, &time)) return std::nullopt;
-    const std::wstring id = FormatTime(kRunIdFormat, time);
+    std::wstring id = FormatTime(kRunIdFormat, time);
     const std::optional<bool> is_taken = tables.IsRunIdTaken(id);
     if (!is_taken) return std::nullopt;
     if (!*is_taken) return id;

@@ -14,11 +14,13 @@ std::optional<Json::Value> ParseJson(std::string_view utf8) {
   const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
   Json::Value root;
   try {
-    if (!utf8.empty() && reader->parse(utf8.begin(), utf8.end(), &root, nullptr)) return root;
+    if (utf8.empty() || !reader->parse(utf8.begin(), utf8.end(), &root, nullptr))
+      return std::nullopt;
   } catch (const Json::Exception&) {
     // This is how the reader says that the text nests too deeply.
+    return std::nullopt;
   }
-  return std::nullopt;
+  return root;
 }
 
 }  // namespace zjunksweep

@@ -20,7 +20,7 @@ class Cipher {
     std::string plain(bytes);
     for (char& c : plain) {
       const uint32_t key = (keys_[2] & 0xFFFF) | 2;
-      c ^= static_cast<char>(key * (key ^ 1) >> 8);
+      c = static_cast<char>(c ^ (key * (key ^ 1) >> 8));
       Absorb(c);
     }
     return plain;

@@ -103,7 +103,7 @@ TestedText CheckValueFile(const CRegistryData& owner, const RegScanLocation& val
 }
 
 TestedText CheckCommandFile(const RegScanLocation& value) {
-  const TestedText read = ReadTestedText(value);
+  TestedText read = ReadTestedText(value);
   if (read.verdict != Verdict::kPresent) return read;
   std::wstring command = CollapseBackslashes(Trim(read.text, kBlanks));
   if (command.empty()) return {Verdict::kNoValue};
