@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include <utility>
 
 #include "core/text/ascii.h"
 #include "core/text/encoding.h"

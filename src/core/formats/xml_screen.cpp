@@ -1,6 +1,5 @@
 #include "core/formats/xml_screen.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cstdint>
 

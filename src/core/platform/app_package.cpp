@@ -1,6 +1,5 @@
 #include "core/platform/app_package.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "core/files/path_text.h"

@@ -1,7 +1,5 @@
 #include "core/platform/os_version.h"
 
-#include "core/platform/modules.h"
-
 namespace zjunksweep {
 
 std::optional<OSVERSIONINFOEXW> QueryOsVersion() {

@@ -5,8 +5,6 @@
 
 #include <iterator>
 
-#include "core/text/strings.h"
-
 namespace zjunksweep {
 namespace {
 

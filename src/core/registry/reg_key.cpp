@@ -1,6 +1,5 @@
 #include "core/registry/reg_key.h"
 
-#include <algorithm>
 #include <cstring>
 #include <vector>
 

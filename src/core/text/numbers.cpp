@@ -1,6 +1,5 @@
 #include "core/text/numbers.h"
 
-#include <algorithm>
 #include <concepts>
 #include <limits>
 
