@@ -61,9 +61,11 @@ bool ZTrashConfigParser::Load(ZTrashRuleDatabase& database, std::wstring& versio
 
 // Rule files count on version 10.0 being taken for Windows 7.
 ZTrashConfigParser::OsCode ZTrashConfigParser::GetRunningOsCode() {
+  constexpr DWORD kVistaMajor = 6;
+  constexpr DWORD kWindows8Minor = 2;
   const auto version = QueryOsVersion();
-  if (!version || version->dwMajorVersion < 6) return OsCode::kXp;
-  return version->dwMinorVersion < 2 ? OsCode::kWindows7 : OsCode::kWindows8;
+  if (!version || version->dwMajorVersion < kVistaMajor) return OsCode::kXp;
+  return version->dwMinorVersion < kWindows8Minor ? OsCode::kWindows7 : OsCode::kWindows8;
 }
 
 ZTrashConfigParser::OsCode ZTrashConfigParser::ReadOsCode(const TiXmlElement& os) {

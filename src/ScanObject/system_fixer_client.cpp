@@ -85,10 +85,14 @@ bool SystemFixerClient::RunTask(FixerTaskCode code, const wchar_t* text) {
 
 bool SystemFixerClient::RunFixTask(const wchar_t* text,
                                    std::vector<ZSysDoctScanResultItem> entries) {
+  // The module expects exactly these.
+  constexpr uint32_t kSecondFixedValue = 100;
+  constexpr float kThirdFixedValue = 1;
   const auto add = [&] {
     fix_entries_ = std::move(entries);
     fix_list_ = {fix_entries_.data(), fix_entries_.data() + fix_entries_.size()};
-    return fixer_->AddFixTask(FixerTaskCode::kFix, text, 0, 100, &fix_list_, 1.0f);
+    return fixer_->AddFixTask(FixerTaskCode::kFix, text, 0, kSecondFixedValue, &fix_list_,
+                              kThirdFixedValue);
   };
   return Run(add, &IZSysDocMultiFix::StartFix, &IZSysDocMultiFix::CancelFix);
 }

@@ -15,7 +15,8 @@ constexpr wchar_t kRunIdFormat[] = L"%u%02u%02u%02u%02u%02u";
 constexpr wchar_t kTimeTextFormat[] = L"%u年%02u月%02u日 %02u:%02u:%02u";
 
 std::wstring FormatTime(const wchar_t* format, const SYSTEMTIME& time) {
-  wchar_t text[64];
+  constexpr size_t kLongestText = 64;
+  wchar_t text[kLongestText];
   wsprintfW(text, format, time.wYear, time.wMonth, time.wDay, time.wHour, time.wMinute,
             time.wSecond);
   return text;

@@ -94,14 +94,15 @@ bool RegBackupTables::Create() const {
 std::optional<std::vector<RegBackupSet>> RegBackupTables::ListSets() const {
   std::vector<RegBackupSet> sets;
   if (QueryNumber(database_.Prepare("SELECT count(*) FROM sqlite_master")) == 0) return sets;
+  enum HeadColumn { kRunId, kItemCount, kTimeText };
   SqliteStatement query =
       database_.Prepare("SELECT resid, number, time FROM headinfo ORDER BY time DESC, rowid DESC");
   for (Step step = query.Next(); step != Step::kDone; step = query.Next()) {
     if (step == Step::kFailed) return std::nullopt;
-    const auto run_id = ColumnText(query, 0);
-    const auto time_text = ColumnText(query, 2);
+    const auto run_id = ColumnText(query, kRunId);
+    const auto time_text = ColumnText(query, kTimeText);
     if (run_id && time_text)
-      sets.push_back({*run_id, static_cast<uint32_t>(query.ColumnInt(1)), *time_text});
+      sets.push_back({*run_id, static_cast<uint32_t>(query.ColumnInt(kItemCount)), *time_text});
   }
   return sets;
 }

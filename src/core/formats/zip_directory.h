@@ -19,10 +19,11 @@ enum class ZipResult : uint32_t {
 
 struct ZipEntry {
   enum class Method : uint16_t { kStored = 0, kDeflated = 8 };
+  enum Flag : uint16_t { kEncrypted = 0x1, kDataDescriptor = 0x8 };
 
-  bool is_encrypted() const { return (flags & 1) != 0; }
+  bool is_encrypted() const { return (flags & kEncrypted) != 0; }
   // Its check value and sizes follow the data and are missing from the local header.
-  bool has_data_descriptor() const { return (flags & 8) != 0; }
+  bool has_data_descriptor() const { return (flags & kDataDescriptor) != 0; }
 
   uint8_t made_on = 0;
   uint16_t flags = 0;

@@ -1,6 +1,8 @@
 #include "core/formats/zip_entry_info.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <chrono>
 #include <ctime>
 
@@ -11,11 +13,13 @@ namespace {
 
 constexpr size_t kLongestName = 259;
 
+bool IsUtf8Continuation(char byte) { return (byte & 0xC0) == 0x80; }
+
 // How much of the name's beginning is to go; 0 when nothing.
 size_t UnwantedPrefixLength(std::string_view name) {
   if (name.empty()) return 0;
   size_t second = 1;
-  while (second < name.size() && (name[second] & 0xC0) == 0x80) ++second;
+  while (second < name.size() && IsUtf8Continuation(name[second])) ++second;
   if (name.substr(second).starts_with(':')) return second + 1;
   if (name.starts_with('\\') || name.starts_with('/')) return 1;
   for (const std::string_view step_up : {"\\..\\", "\\../", "/../", "/..\\"}) {
@@ -50,7 +54,8 @@ uint32_t GetAttributes(const ZipEntry& entry) {
 
 uint64_t UnixSecondsToTicks(int64_t seconds) {
   constexpr int64_t kSecondsFrom1601To1970 = 11'644'473'600;
-  return static_cast<uint64_t>(seconds + kSecondsFrom1601To1970) * 10'000'000;
+  constexpr uint64_t kTicksPerSecond = 10'000'000;
+  return static_cast<uint64_t>(seconds + kSecondsFrom1601To1970) * kTicksPerSecond;
 }
 
 // The offset that holds now serves for every date, as in the system's own conversion of file times.
@@ -64,12 +69,19 @@ int64_t SecondsAheadOfUtc() {
   return now - std::mktime(&utc);
 }
 
-uint64_t DosTimeToTicks(unsigned date, unsigned time) {
+// From the lowest bit up.
+struct DosTime {
+  uint32_t double_seconds : 5, minute : 6, hour : 5, day : 5, month : 4, years_since_1980 : 7;
+};
+
+uint64_t DosTimeToTicks(uint16_t date, uint16_t time) {
   using namespace std::chrono;
+  constexpr year kFirstYear(1980);
+  const auto dos = std::bit_cast<DosTime>(std::array{time, date});
   const sys_days start_of_day =
-      year(1980 + static_cast<int>(date >> 9)) / month(date >> 5 & 15) / day(date & 31);
+      (kFirstYear + years(dos.years_since_1980)) / month(dos.month) / day(dos.day);
   const sys_seconds local =
-      start_of_day + hours(time >> 11) + minutes(time >> 5 & 63) + seconds((time & 31) * 2);
+      start_of_day + hours(dos.hour) + minutes(dos.minute) + seconds(2 * dos.double_seconds);
   return UnixSecondsToTicks(local.time_since_epoch().count() - SecondsAheadOfUtc());
 }
 

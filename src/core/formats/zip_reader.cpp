@@ -32,8 +32,9 @@ class Cipher {
   }
 
   void Absorb(char plain) {
+    constexpr uint32_t kMultiplier = 134775813;
     keys_[0] = CrcStep(keys_[0], static_cast<uint8_t>(plain));
-    keys_[1] = (keys_[1] + (keys_[0] & 0xFF)) * 134775813 + 1;
+    keys_[1] = (keys_[1] + (keys_[0] & 0xFF)) * kMultiplier + 1;
     keys_[2] = CrcStep(keys_[2], keys_[1] >> 24);
   }
 

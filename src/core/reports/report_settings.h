@@ -8,7 +8,10 @@ namespace zjunksweep {
 
 // Read from the updater's server list at every call.
 int32_t GetTryNo();
-constexpr bool AreDetailReportsOn(int32_t try_no) { return try_no == 1337; }
+constexpr bool AreDetailReportsOn(int32_t try_no) {
+  constexpr int32_t kDetailedTryNo = 1337;
+  return try_no == kDetailedTryNo;
+}
 
 std::wstring GetOptimizeCfgPath();
 // The INI file that holds the times of the last reports.
