@@ -1,9 +1,9 @@
-#include <cstring>
 
 #include "core/formats/little_endian.h"
 #include "core/formats/zip_reader.h"
 #include "core/platform/clock.h"
 #include "support/files.h"
+#include "support/patching.h"
 #include "support/stock.h"
 #include "support/test.h"
 
@@ -22,11 +22,6 @@ std::string Numbers() {
   std::string text;
   for (int number = 1; number <= 20000; ++number) text += std::to_string(number) + '\n';
   return text;
-}
-
-std::string Patched(std::string bytes, size_t offset, auto number) {
-  std::memcpy(&bytes.at(offset), &number, sizeof number);
-  return bytes;
 }
 
 // Changes a field in both headers of the first entry; `offset` is the one in the local header.

@@ -1,16 +1,10 @@
+#include "support/call_slot.h"
 #include "support/download.h"
 #include "support/stock.h"
 #include "uninstallitem/uninstall_host.h"
 
 namespace zjunksweep {
 namespace {
-
-// As a host in plain C would call it.
-template <typename Result = uint32_t>
-Result CallSlot(void* object, int slot, auto... arguments) {
-  using Function = Result(__stdcall*)(void*, decltype(arguments)...);
-  return (*static_cast<Function**>(object))[slot](object, arguments...);
-}
 
 TEST_CASE_FIXTURE(UninstallHost,
                   "a program of either view is uninstalled by slot number @chinese @win7") {
