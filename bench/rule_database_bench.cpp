@@ -2,8 +2,8 @@
 
 #include "ConfigParser/configure_manager.h"
 #include "bench.h"
-#include "core/platform/host_paths.h"
 #include "core/text/encoding.h"
+#include "support/engine.h"
 #include "support/files.h"
 #include "support/fixture.h"
 
@@ -29,9 +29,8 @@ void WriteRuleDatabase(uint32_t item_count, uint32_t rules_per_item) {
     list += "<soft id='" + std::to_string(id) + "' name='App'/>";
     items += "<item soft='" + std::to_string(id) + "'>" + body + "</os></item>";
   }
-  MakeContainer(DataFilePath(L"zaccclear.dat"), "<root><groupdes><item gid='1'><softlist>" + list +
-                                                    "</softlist></item></groupdes><softs>" + items +
-                                                    "</softs></root>");
+  InstallRules("<root><groupdes><item gid='1'><softlist>" + list +
+               "</softlist></item></groupdes><softs>" + items + "</softs></root>");
 }
 
 double SecondsToLoadDetectAndExpand(uint32_t item_count, uint32_t rules_per_item) {

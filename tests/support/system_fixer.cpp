@@ -6,7 +6,6 @@
 #include "core/text/strings.h"
 #include "support/files.h"
 #include "support/fixture.h"
-#include "support/sealing.h"
 #include "support/stock.h"
 
 namespace zjunksweep {
@@ -14,7 +13,7 @@ namespace zjunksweep {
 void InstallRogueList(const std::wstring& archive) {
   const std::string payload = ReadBytes(StockPath(L"archives\\" + archive + L".zip"));
   Require(!payload.empty(), archive);
-  MakeFile(DataFilePath(L"zvdmalwarez.dat"), SealBytes(payload));
+  MakeSealedFile(DataFilePath(L"zvdmalwarez.dat"), payload);
 }
 
 FixerEntry RogueProgram(const std::wstring& name, int type, const std::wstring& folder) {
