@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using namespace zjunksweep;
@@ -109,10 +110,12 @@ bool Restore(HMODULE library) {
 }
 
 // By its full path, so that no other folder is searched.
-HMODULE LoadLibraryBesideUs() {
+auto LoadLibraryBesideUs() {
   std::wstring path(MAX_PATH, L'\0');
   path.resize(GetModuleFileNameW(nullptr, path.data(), MAX_PATH));
-  return LoadLibraryW((path.substr(0, path.rfind(L'\\') + 1) + L"ZJunkSweep.dll").c_str());
+  path = path.substr(0, path.rfind(L'\\') + 1) + L"ZJunkSweep.dll";
+  return std::unique_ptr<std::remove_pointer_t<HMODULE>, decltype(&FreeLibrary)>(
+      LoadLibraryW(path.c_str()), FreeLibrary);
 }
 
 }  // namespace
@@ -123,13 +126,13 @@ int wmain(int argc, wchar_t** argv) {
     std::fprintf(stderr, "usage: example [--clean | --restore]\n");
     return 2;
   }
-  const HMODULE library = LoadLibraryBesideUs();
+  const auto library = LoadLibraryBesideUs();
   if (library == nullptr) {
     std::fprintf(stderr, "ZJunkSweep.dll must lie beside this program\n");
     return 1;
   }
-  const bool done = mode == L"--restore" ? Restore(library) : Sweep(library, mode == L"--clean");
-  FreeLibrary(library);
+  const bool done =
+      mode == L"--restore" ? Restore(library.get()) : Sweep(library.get(), mode == L"--clean");
   if (!done)
     std::fprintf(stderr, "Failed: are the rules, or a backup to restore, in the data folder?\n");
   return done ? 0 : 1;
