@@ -1,8 +1,6 @@
 #include "core/log/log.h"
 
-#include <algorithm>
 #include <atomic>
-#include <cstdint>
 #include <iterator>
 
 #include "core/log/log_file.h"
