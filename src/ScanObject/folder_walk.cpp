@@ -7,13 +7,10 @@
 #include "core/files/size_on_disk.h"
 
 namespace zjunksweep {
-namespace {
 
 bool CanBeNamed(std::wstring_view folder, const FolderEntry& entry) {
   return folder.size() + entry.name().size() < MAX_PATH && !entry.is_misread();
 }
-
-}  // namespace
 
 WalkHit::WalkHit(std::wstring_view folder, const FolderEntry& entry)
     : path(AppendPathName(folder, entry.name())),

@@ -27,6 +27,9 @@ struct WalkHit {
   bool is_folder;
 };
 
+// Whether the folder, with its backslash, and the entry's name make a path that names the entry.
+bool CanBeNamed(std::wstring_view folder, const FolderEntry& entry);
+
 struct WalkStatistics {
   // What is in a folder comes before the folder.
   std::vector<WalkHit> hits;

@@ -7,13 +7,6 @@
 
 namespace zjunksweep {
 
-bool ZCommonCppScanWorkItem::Scan() {
-  ScanRules();
-  SetCurrent(0, 0);
-  ScanBuiltIn();
-  return true;
-}
-
 void ZRecycleBinWorkItem::ScanBuiltIn() {
   AddSummary();
   ListRecycleBins([&](std::wstring name, uint64_t size) {

@@ -59,7 +59,7 @@ void ZJunkSweepWorkItemBase::AddFoundEntry(WalkHit hit) {
   AddEntry(MakeFoundEntry(std::move(hit)));
 }
 
-void ZJunkSweepWorkItemBase::EnumSingleFile(WalkHit hit) {
+void ZJunkSweepWorkItemBase::AddUnlessStubborn(WalkHit hit) {
   if (StrashList().Contains(hit.path) ||
       ZDeleteHelper::Instance().IsRecorded(GetTypeId(), hit.path)) {
     return;

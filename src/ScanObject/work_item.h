@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
+#include <string_view>
 
 #include "ConfigParser/scan_rules.h"
 #include "ResultObject/scanner_callback.h"
@@ -60,9 +62,24 @@ class ZJunkSweepWorkItemBase : public IJunkSweepWorkItem {
   void AddEntry(std::unique_ptr<ZTrashSubItemResultBase> entry);
   void AddFoundEntry(WalkHit hit);
   // The same, but not for a path that resisted today or was handed over for deletion.
-  void EnumSingleFile(WalkHit hit);
+  void AddUnlessStubborn(WalkHit hit);
+
+  // For code that knows where its junk lies. `name_length` is that of a name before its last dot.
+  // Adds what matches the mask, which is in the system's syntax, and enters only the folders among
+  // that. False when the folder is covered or the search finds nothing.
+  bool EnumFolder(std::wstring_view folder, std::wstring_view mask,
+                  std::optional<size_t> name_length = {});
+  void EnumSingleFile(std::wstring_view folder, std::wstring_view name,
+                      std::optional<size_t> name_length = {});
 
  private:
+  // Whether such a walk is the business of another part of the scan.
+  virtual bool IsCovered(std::wstring_view /*folder*/, std::wstring_view /*mask*/) const {
+    return false;
+  }
+  bool WalkByMask(const std::wstring& prefix, std::wstring_view mask,
+                  std::optional<size_t> name_length);
+
   ZTrashSoftScanConfig config_;
   IZScannerCallback& callback_;
   std::unique_ptr<ZJunkSweepResultBase> result_;

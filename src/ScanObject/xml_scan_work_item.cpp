@@ -83,7 +83,7 @@ void ZCommonXmlScanWorkItem::RuleWalk(const ZJunkSweepRuleItem& rule, WalkStatis
   SetCurrent(rule.sub_id, rule.level);
   for (WalkHit& hit : statistics.hits) {
     if (!ShouldContinue()) break;
-    EnumSingleFile(std::move(hit));
+    AddUnlessStubborn(std::move(hit));
   }
   if (rule.del_folder) AddFolderEntry(rule.path);
 }

@@ -1,0 +1,64 @@
+// The part of the work items' base with which code of their own looks for files.
+#include <utility>
+
+#include "ScanObject/work_item.h"
+#include "core/deletion/daily_path_list.h"
+#include "core/deletion/delete_helper.h"
+#include "core/files/path_text.h"
+#include "core/log/log.h"
+#include "core/text/strings.h"
+
+namespace zjunksweep {
+namespace {
+
+bool MatchNameLength(std::wstring_view name, std::optional<size_t> length) {
+  return !length || name.substr(0, name.rfind(L'.')).size() == *length;
+}
+
+}  // namespace
+
+bool ZJunkSweepWorkItemBase::EnumFolder(std::wstring_view folder, std::wstring_view mask,
+                                        std::optional<size_t> name_length) {
+  const std::wstring prefix = AppendPathName(folder, L"");
+  if (!IsAbsolutePath(prefix)) return false;
+  result_->AcceptLinksOf(prefix);
+  return WalkByMask(prefix, mask, name_length);
+}
+
+bool ZJunkSweepWorkItemBase::WalkByMask(const std::wstring& prefix, std::wstring_view mask,
+                                        std::optional<size_t> name_length) {
+  if (IsCovered(prefix, mask)) return false;
+  FolderListing listing(Concat(prefix, mask));
+  if (listing.error() != ERROR_SUCCESS) {
+    ZLOG(kInfo) << L"Enum file failed: " << prefix << mask << L" Err: " << listing.error();
+    return false;
+  }
+  for (const FolderEntry& entry : listing) {
+    if (!ShouldContinue()) break;
+    if (!CanBeNamed(prefix, entry) || !MatchNameLength(entry.name(), name_length)) continue;
+    WalkHit hit(prefix, entry);
+    if (StrashList().Contains(hit.path)) {
+      ZLOG(kInfo) << L"Filter By StubbornFile: " << hit.path;
+    } else if (!ZDeleteHelper::Instance().IsRecorded(GetTypeId(), hit.path)) {
+      if (hit.is_folder) WalkByMask(hit.path + L'\\', mask, name_length);
+      AddFoundEntry(std::move(hit));
+    }
+  }
+  return true;
+}
+
+void ZJunkSweepWorkItemBase::EnumSingleFile(std::wstring_view folder, std::wstring_view name,
+                                            std::optional<size_t> name_length) {
+  const std::wstring prefix = AppendPathName(folder, L"");
+  if (!IsAbsolutePath(prefix)) return;
+  FolderListing listing(Concat(prefix, name));
+  if (listing.error() != ERROR_SUCCESS)
+    ZLOG(kInfo) << L"Enum Single file failed: " << prefix << name << L" Err: " << listing.error();
+  if (listing.begin() == listing.end()) return;
+  const FolderEntry& entry = *listing.begin();
+  if (!CanBeNamed(prefix, entry) || !MatchNameLength(entry.name(), name_length)) return;
+  result_->AcceptLinksOf(prefix);
+  AddUnlessStubborn(WalkHit(prefix, entry));
+}
+
+}  // namespace zjunksweep
