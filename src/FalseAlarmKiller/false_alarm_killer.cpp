@@ -77,7 +77,8 @@ void ZJunkSweepFalseAlarmKiller::EnsureLoaded() {
 
 void ZJunkSweepFalseAlarmKiller::Reload() {
   _LoadFilter();
-  loaded_ = true;
+  // A try before the first `Start` had no file to read, and must not stand in for a later one.
+  loaded_ = !path_.empty();
 }
 
 void ZJunkSweepFalseAlarmKiller::_LoadFilter() {

@@ -38,6 +38,20 @@ TEST_CASE("a scan leaves out what is withdrawn, also after a new start @win7 @ch
   CHECK(engine.Scan({}) == kNotWithdrawn);
 }
 
+TEST_CASE("a scan before Initialize does not keep the filter from being read") {
+  MakeSealedFile(FilterPath(), kFilter);
+  InstallRules(PlantItems());
+  const Library library;
+  const auto engine = library.Create<IZJunkSweepEngine>();
+  CHECK(engine->Scan() == E_FAIL);
+  REQUIRE(engine->Initialize() == S_OK);
+  engine->AddScanItem(11);
+  CHECK(engine->Scan() == S_OK);
+  uint64_t bytes = 0;
+  CHECK(engine->GetItemTrashSize(11, &bytes) == E_FAIL);
+  engine->Uninitialize();
+}
+
 TEST_CASE("a filter that arrives after the scan holds for the clean") {
   TestEngine engine(PlantItems());
   CHECK(engine.Scan({11, 12, 13}).size() == 4);
