@@ -20,7 +20,7 @@ ZSysDoctScanResultItem::ZSysDoctScanResultItem(const ZSysDoctScanResultItem& oth
       value5_(other.value5_),
       record_text_(Duplicate(other.record_text_)) {}
 
-void ZSysDoctScanResultItem::Destroy() {
+void ZSysDoctScanResultItem::Destroy(uint32_t /*flags*/) {
   for (Text* text : {&text1_, &name_, &text3_, &record_text_}) text->reset();
 }
 

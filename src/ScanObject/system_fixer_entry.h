@@ -11,8 +11,8 @@ namespace zjunksweep {
 
 class ZSysDoctItem {
  public:
-  // The slot of the module's deleting destructor.
-  virtual void ZJS_CALL Destroy() = 0;
+  // The slot of the module's deleting destructor, which takes its flags off the stack.
+  virtual void ZJS_CALL Destroy(uint32_t flags) = 0;
 
  protected:
   ~ZSysDoctItem() = default;
@@ -26,7 +26,7 @@ class ZSysDoctScanResultItem final : public ZSysDoctItem {
   ZSysDoctScanResultItem(ZSysDoctScanResultItem&&) = default;
 
   // Frees the texts only: a copy lives in a list of ours, which frees the rest.
-  void ZJS_CALL Destroy() override;
+  void ZJS_CALL Destroy(uint32_t flags) override;
 
   std::wstring_view name() const;
   // From the record text, "key=value|key=value". The module may rely on the first "key=" counting
