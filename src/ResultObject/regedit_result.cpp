@@ -19,10 +19,4 @@ bool ZRegeditSubItemResult::Clean(CleanContext& /*context*/) {
   return removed;
 }
 
-TrashTally ZRegeditScanResult::Clean(IZScannerCallback& callback) {
-  const TrashTally tally = ZJunkSweepResultBase::Clean(callback);
-  ForgetExcludedIds();
-  return tally;
-}
-
 }  // namespace zjunksweep

@@ -21,10 +21,10 @@ class ZRegeditSubItemResult final : public ZTrashSubItemResultBase {
   std::optional<RegCleanRecord> record_;
 };
 
-// The entries of an item of the registry category. An exclusion by rule id holds for one clean.
+// The entries of an item of the registry category.
 class ZRegeditScanResult final : public ZJunkSweepResultBase {
- public:
-  TrashTally Clean(IZScannerCallback& callback) override;
+ private:
+  bool KeepsExclusions() const override { return false; }
 };
 
 }  // namespace zjunksweep

@@ -24,7 +24,11 @@ bool ZJunkSweepResultBase::ContainsPath(std::wstring_view path) const {
 }
 
 bool ZJunkSweepResultBase::SelectSubItem(std::wstring_view path) {
-  return entries_.Find(path) != nullptr;
+  const IZSubItemResult* entry = entries_.Find(path);
+  if (entry == nullptr) return false;
+  if (entry->GetKind() == EntryKind::kFile || entry->GetKind() == EntryKind::kFolder)
+    marked_paths_.insert(entry->GetPath());
+  return true;
 }
 
 uint32_t ZJunkSweepResultBase::GetCleanableCount() const {
@@ -59,11 +63,13 @@ TrashTally ZJunkSweepResultBase::Clean(IZScannerCallback& callback) {
     }
     callback.OnSubItemCleaned(*entry, entry->IsCleaned());
   }
+  if (!KeepsExclusions()) excluded_ids_.clear();
   return tally;
 }
 
 bool ZJunkSweepResultBase::IsSpared(const IZSubItemResult& entry) const {
-  return excluded_ids_.contains(entry.GetRuleId());
+  return IsExcluded(entry.GetRuleId()) ||
+         (!marked_paths_.empty() && marked_paths_.contains(entry.GetPath()));
 }
 
 TrashTally ZJunkSweepResultBase::CountCleaned(const IZSubItemResult& entry) const {

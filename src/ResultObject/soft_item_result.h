@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "ResultObject/sub_item_result.h"
 #include "core/files/link_watch.h"
 #include "core/files/trash_tally.h"
+#include "core/text/letter_case.h"
 
 namespace zjunksweep {
 
@@ -28,7 +30,7 @@ class IZSoftItemResult {
 
   // Leaves the entries with this rule id out of the clean.
   virtual void ExcludeSubId(uint32_t rule_id) = 0;
-  // Leaves this path out of every clean, where the kind of result can. False when no entry has it.
+  // Leaves a file or folder out of every clean. False when no entry, of any kind, has this path.
   virtual bool SelectSubItem(std::wstring_view path) = 0;
   // The entries that are not excluded by their rule id.
   virtual uint32_t GetCleanableCount() const = 0;
@@ -47,11 +49,11 @@ class ZJunkSweepResultBase : public IZSoftItemResult {
   TrashTally GetFoundSize() const final;
   const EntryList& GetSubItemList() const final { return entries_; }
   void ExcludeSubId(uint32_t rule_id) final { excluded_ids_.insert(rule_id); }
-  bool SelectSubItem(std::wstring_view path) override;
+  bool SelectSubItem(std::wstring_view path) final;
   uint32_t GetCleanableCount() const final;
   bool IsProgramRunning() const final;
   bool PrepareClean(RunningProgramPolicy policy) const final;
-  TrashTally Clean(IZScannerCallback& callback) override;
+  TrashTally Clean(IZScannerCallback& callback) final;
 
   void SetProcessNames(std::vector<std::wstring> names) { process_names_ = std::move(names); }
   void SetForceClose(bool on) { force_close_ = on; }
@@ -72,6 +74,8 @@ class ZJunkSweepResultBase : public IZSoftItemResult {
 
   // Whether a second entry with the same path is refused.
   virtual bool RefusesRepeats() const { return false; }
+  // Whether an exclusion by rule id outlasts a clean.
+  virtual bool KeepsExclusions() const { return true; }
   // Whether a clean passes over the entry in silence.
   virtual bool IsSpared(const IZSubItemResult& entry) const;
   // What the successful clean of the entry adds to the figures.
@@ -79,7 +83,6 @@ class ZJunkSweepResultBase : public IZSoftItemResult {
 
   bool remove_repeat() const { return remove_repeat_; }
   bool IsExcluded(uint32_t rule_id) const { return excluded_ids_.contains(rule_id); }
-  void ForgetExcludedIds() { excluded_ids_.clear(); }
 
  private:
   EntryList entries_;
@@ -87,6 +90,8 @@ class ZJunkSweepResultBase : public IZSoftItemResult {
   uint64_t found_bytes_ = 0;
   std::optional<uint32_t> entry_count_;
   std::set<uint32_t> excluded_ids_;
+  // Paths and not entries, since two rules may have found the same file. The entries own the texts.
+  std::unordered_set<std::wstring_view, HashNoCase, EqualNoCase> marked_paths_;
   std::vector<std::wstring> process_names_;
   bool force_close_ = false;
   bool remove_repeat_ = false;

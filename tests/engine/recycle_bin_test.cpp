@@ -81,12 +81,14 @@ TEST_CASE("a failure of the shell counts unless the bin is empty all the same") 
 TEST_CASE("a file that the bin's own rules find is deleted, and does not empty an excluded bin") {
   const FilledBin bin;
   MakeFile(WorkPath(L"a\\1"));
+  const std::wstring deselected = MakeFile(WorkPath(L"a\\2"));
   TestEngine engine({{kRecycleBinItem, kRecycleBinCategory, Rules(Dir(L"a"), 1)}});
   engine.Scan({kRecycleBinItem});
   engine->ExcludeSubItem(kRecycleBinItem, 0);
+  CHECK(engine->SelectSubItemByPath(kRecycleBinItem, deselected.c_str()) == S_OK);
   CHECK(engine.Clean({kRecycleBinItem}) == Texts{L"1 a\\1"});
   CHECK(Totals(engine) == Texts{L"6 61000088 0 4096"});
-  CHECK(ListTree(WorkPath(L"a")).empty());
+  CHECK(ListTree(WorkPath(L"a")) == Texts{L"2"});
   CHECK(bin.Count() == 2);
 }
 
