@@ -1,9 +1,9 @@
 // The binary conventions that every interface of the library follows.
 //
-// The library is 32-bit. Every slot, every callback and `GetInterface` is `__stdcall` and takes its
-// object first, so a host in plain C can call by slot number. No interface has a virtual destructor
-// or an overloaded name, which keeps the tables the same under every compiler. No exception leaves
-// a slot, and none may leave a callback. Texts are zero-terminated UTF-16.
+// The library is 32-bit. `GetInterface` is `__stdcall`, as is every slot and callback, which takes
+// its object first, so a host in plain C can call by slot number. No interface has a virtual
+// destructor or an overloaded name, which keeps the tables the same under every compiler. No
+// exception leaves a slot, and none may leave a callback. Texts are zero-terminated UTF-16.
 #pragma once
 
 #include <windows.h>

@@ -18,7 +18,8 @@ class IZDiskEnumCallback {
 
 // Call order: `SetCallback`, `Init`, `Scan`, `AddSpecialFile` and `DealWithSpecialFiles`, `Uninit`,
 // `Release`. Use it from one thread at a time; only `Stop`, `AddRef` and `Release` may come from
-// another. A rule's kind is 1 or 2.
+// another, and the last `Release` not before the running call has returned. A rule's kind is 1
+// or 2.
 class IZDiskEnumEngine {
  public:
   static constexpr GUID kId = {
@@ -38,11 +39,14 @@ class IZDiskEnumEngine {
   virtual ULONG ZJS_CALL Release() = 0;
   // 6. The host keeps `callback` alive while the engine may call it. Null means none.
   virtual void ZJS_CALL SetCallback(IZDiskEnumCallback* callback) = 0;
-  // 7. Scans every fixed NTFS drive on the calling thread, for three minutes at most.
+  // 7. Scans every fixed NTFS drive on the calling thread, and makes a change journal on one that
+  // has none. It stops after three minutes; neither the result nor a message tells of a stop or of
+  // a drive that could not be read.
   virtual HRESULT ZJS_CALL Scan() = 0;
   // 8. Adds a copy of a full path to the files that the next slot deletes.
   virtual void ZJS_CALL AddSpecialFile(const wchar_t* path) = 0;
-  // 9. Deletes the special files and tells the callback about each.
+  // 9. Deletes the special files as they are named, without a check, and tells the callback about
+  // each. They stay listed until `ClearSpecialFiles`.
   virtual HRESULT ZJS_CALL DealWithSpecialFiles() = 0;
   // 10. Makes the ids of the kind's rules, in ascending order, the list that the next slot reads.
   virtual BOOL ZJS_CALL QueryRuleIds(uint32_t kind, uint32_t* count) = 0;

@@ -23,6 +23,7 @@ enum class EngineState : uint32_t {
 };
 
 // What a clean does with an item while one of the item's programs runs. Any other value skips it.
+// An item that the rule database marks "autokill" has its programs ended under every value.
 enum class RunningProgramPolicy : uint32_t {
   kSkip = 0,
   kCloseFirst = 1,
@@ -75,9 +76,9 @@ class IZJunkSweepEngine {
   virtual HRESULT ZJS_CALL Reset() = 0;
   // 3.
   virtual HRESULT ZJS_CALL GetState(EngineState* state) = 0;
-  // 4. Ends the scan or clean at its next check. While a callback is set, each check takes the
-  // answer of `IsCancelled` instead, so cancel there. Only this ends the wait for a script or for a
-  // rogue-software task.
+  // 4. Ends the scan or clean at its next check, and every later one until `Reset`. While a
+  // callback is set, each check takes the answer of `IsCancelled` instead, so cancel there. Only
+  // this ends the wait for a script or for a rogue-software task.
   virtual HRESULT ZJS_CALL Stop() = 0;
 
   // 5. Loads the categories when they are not loaded.
@@ -101,7 +102,7 @@ class IZJunkSweepEngine {
   // 10. `kEngineBusy` while a scan or clean runs, as for `Scan`, `Clean` and `AddScanCategory`.
   virtual HRESULT ZJS_CALL AddScanItem(uint32_t item_id) = 0;
   // 11. Scans the selection on the calling thread. E_FAIL when there is no catalogue. An item that
-  // the false-alarm filter has withdrawn is told with no entries.
+  // is left out, as for the false-alarm filter, keeps the result of an earlier scan, if any.
   virtual HRESULT ZJS_CALL Scan() = 0;
   // 12. E_FAIL when the item has no result, as for every query about an item's result.
   virtual HRESULT ZJS_CALL GetItemTrashSize(uint32_t item_id, uint64_t* bytes) = 0;
@@ -119,12 +120,13 @@ class IZJunkSweepEngine {
   virtual HRESULT ZJS_CALL GetSkippedItem(uint32_t index, uint32_t* item_id, uint64_t* bytes) = 0;
   // 18. Selects an item for the next `Clean`. Selected twice, it keeps its first policy.
   virtual HRESULT ZJS_CALL SelectCleanItem(uint32_t item_id, RunningProgramPolicy policy) = 0;
-  // 19. Leaves the found file or folder with this path OUT of the clean; calls add up. E_FAIL when
-  // the item has no such entry.
+  // 19. Leaves the found file or folder with this path OUT of every clean until the item is scanned
+  // again; calls add up. E_FAIL when the item has no such entry. It succeeds but has NO effect for
+  // registry items, what lies in the recycle bin and the files of rogue software.
   virtual HRESULT ZJS_CALL SelectSubItemByPath(uint32_t item_id, const wchar_t* path) = 0;
   // 20. Cleans the selection on the calling thread and empties it. Entries that fail are told
   // through the callback; the result is still S_OK. The false-alarm filter is read again first, and
-  // what it has withdrawn since the scan is left alone.
+  // the items and sub-items that it has withdrawn since the scan are left alone.
   virtual HRESULT ZJS_CALL Clean() = 0;
   // 21. What the last clean removed. Both pointers are optional.
   virtual void ZJS_CALL GetCleanResult(uint32_t* count, uint64_t* bytes) = 0;
@@ -141,7 +143,8 @@ class IZJunkSweepEngine {
                                           const wchar_t** name) = 0;
   // 26.
   virtual HRESULT ZJS_CALL GetItemName(uint32_t item_id, const wchar_t** name) = 0;
-  // 27. Leaves a scanned item's entries of this sub-item out of the next clean.
+  // 27. Leaves a scanned item's entries with this rule id out of its next clean; for the recycle
+  // bin and for rogue software, out of every clean until it is scanned again.
   virtual HRESULT ZJS_CALL ExcludeSubItem(uint32_t item_id, uint32_t sub_id) = 0;
   // 28. Copies the rule database's version WITHOUT a terminator, so pass a zeroed buffer that is
   // large enough for it. E_FAIL for a null buffer.
@@ -151,7 +154,7 @@ class IZJunkSweepEngine {
   // 30.
   virtual HRESULT ZJS_CALL GetSubItem(uint32_t item_id, uint32_t index, uint32_t* sub_id,
                                       const wchar_t** name) = 0;
-  // 31. FALSE for an item that was not scanned.
+  // 31. FALSE for an item that was not scanned, and for one marked "autokill".
   virtual BOOL ZJS_CALL IsItemProgramRunning(uint32_t item_id) = 0;
   // 32. The version of this interface: 2.
   virtual uint32_t ZJS_CALL GetVersion() = 0;
@@ -180,15 +183,17 @@ class IZJunkSweepEngine {
   virtual HRESULT ZJS_CALL SetUseDiskCache(uint32_t on) = 0;
   // 40. 1 when the item's program is not installed but left something behind.
   virtual HRESULT ZJS_CALL GetItemResidueFlag(uint32_t item_id, uint32_t* residue) = 0;
-  // 41. The scan flag: scans leave out running programs, rules of level 1 and scripts, stubborn
-  // files are not handed over, and `GetRemainingTrashSize` counts the built-in items too. Holds for
-  // the whole process; off at first.
+  // 41. The scan flag: scans leave out running programs, rules of level 1, scripts and the search
+  // for the first two rogue-software items, and stubborn files are not handed over. Holds for the
+  // whole process; off at first.
   virtual HRESULT ZJS_CALL SetCountExcludedSizes(uint32_t on) = 0;
-  // 42. What the last scan found and no clean has removed. S_FALSE for a null pointer.
+  // 42. What the last scan found, less what was cleaned since and, unless the scan flag was set,
+  // less what the built-in items found. S_FALSE for a null pointer.
   virtual HRESULT ZJS_CALL GetRemainingTrashSize(uint64_t* bytes) = 0;
   // 43. What the last `Release` calls. Not for hosts.
   virtual void ZJS_CALL Destroy() = 0;
-  // 44. Selects the category's present items, which `GetCategoryItemCounts` must have loaded.
+  // 44. Selects the category's present items, which `GetCategoryItemCounts` must have loaded, in
+  // place of its earlier selection.
   virtual HRESULT ZJS_CALL AddScanCategory(uint32_t category_id) = 0;
   // 45.
   virtual HRESULT ZJS_CALL IsItemProgramRunningEx(uint32_t item_id, uint32_t* running) = 0;

@@ -66,8 +66,8 @@ class IZUninstallEngine {
   // 3. Destroys the engine at 0, with an `Uninit` if that was left out.
   virtual ULONG ZJS_CALL Release() = 0;
   // 4. `soft_key` is the exact name of a rule set. `install_info` is a text about the program in
-  // which its folder occurs, such as its uninstall command; it picks the registry view. On FALSE,
-  // `*item` is untouched.
+  // which its folder occurs, such as its uninstall command; it picks the registry view. FALSE, with
+  // `*item` untouched, for an unknown key and for a program that the false-alarm filter lists.
   virtual BOOL ZJS_CALL GetResidualItem(const wchar_t* install_info, const wchar_t* soft_key,
                                         IResidualItem** item) = 0;
 
