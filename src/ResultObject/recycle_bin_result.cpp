@@ -19,7 +19,9 @@ bool EmptyRecycleBins() {
 
 }  // namespace
 
-bool ZRecycleBinSubItemResult::Clean(CleanContext& /*context*/) {
+bool ZRecycleBinSubItemResult::Clean(CleanContext& context) {
+  // The item's rules may have found files inside the bins.
+  context.link_guard.ReleaseFolders();
   // Under the app token the shell would empty the system account's bins, not the user's.
   metro::RollbackTokenUnlessSystem();
   const bool emptied = EmptyRecycleBins();

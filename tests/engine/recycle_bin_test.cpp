@@ -92,6 +92,19 @@ TEST_CASE("a file that the bin's own rules find is deleted, and does not empty a
   CHECK(bin.Count() == 2);
 }
 
+HRESULT WINAPI EmptyByRemovingTheFolder(HWND, const wchar_t*, DWORD) {
+  return RemoveDirectoryW(WorkPath(L"a").c_str()) ? S_OK : E_UNEXPECTED;
+}
+
+TEST_CASE("a folder that the bin's own rules have swept is not held while the bin is emptied") {
+  const FilledBin bin;
+  MakeFile(WorkPath(L"a\\1"));
+  TestEngine engine({{kRecycleBinItem, kRecycleBinCategory, Rules(Dir(L"a"), 1)}});
+  engine.Scan({kRecycleBinItem});
+  const ImportHook hook(engine.module(), "SHEmptyRecycleBinW", EmptyByRemovingTheFolder);
+  CHECK(engine.Clean({kRecycleBinItem}) == Texts{L"1 ", L"1 a\\1"});
+}
+
 HRESULT WINAPI EmptyOnlyAsTheUser(HWND, const wchar_t*, DWORD) {
   return IsImpersonating() ? E_UNEXPECTED : S_OK;
 }

@@ -17,6 +17,7 @@ class LinkGuard {
   // The folders above the path stay open until a path outside them is asked about. They cannot be
   // exchanged meanwhile, so a run of paths in one folder needs only one check of it.
   bool IsBehindNewLink(std::wstring_view path);
+  void ReleaseFolders() { held_.clear(); }
 
  private:
   struct HeldFolder {
