@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ConfigParser/configure_manager.h"
-#include "ResultObject/soft_item_result.h"
+#include "core/files/trash_tally.h"
 #include "core/text/letter_case.h"
 
 namespace zjunksweep {

@@ -3,7 +3,6 @@
 #include <shlwapi.h>
 
 #include <memory>
-#include <optional>
 
 #include "core/files/file_status.h"
 #include "core/files/normal_path.h"

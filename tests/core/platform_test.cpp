@@ -9,7 +9,6 @@
 #include "core/platform/modules.h"
 #include "core/platform/os_version.h"
 #include "core/platform/processes.h"
-#include "core/platform/scope_exit.h"
 #include "core/platform/wow64.h"
 #include "support/files.h"
 #include "support/library.h"

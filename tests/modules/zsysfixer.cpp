@@ -6,7 +6,8 @@
 //                          end, and after a cancel goes on until the module is reset or released
 //
 // A fix removes the files in the folder of each entry.
-#include <vector>
+
+#include <utility>
 
 #include "stand_in.h"
 
