@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "ScanObject/reported_folders.h"
+#include "ScanObject/folder_processes.h"
 #include "core/deletion/scan_globals.h"
 #include "core/files/special_folder_table.h"
 #include "core/log/log.h"
@@ -100,7 +100,7 @@ void ZRogueSoftScanner::Collect(const ZSysDoctScanResultItem& entry) {
       .index = records.size(),
       .soft_name = std::wstring(entry.name()),
       .process_names = std::wstring(entry.Value(L"process")),
-      .folder = AdmitReportedPath(folder),
+      .folder = NormalizeOrdinaryPath(folder),
       .soft_type = list_.GetTypeByName(entry.name()),
       .entry = entry,
   });

@@ -1,9 +1,9 @@
 // The part of the rule-driven work item that serves script rules.
-#include "ScanObject/reported_folders.h"
 #include "ScanObject/script_scanner.h"
 #include "ScanObject/xml_scan_work_item.h"
 #include "core/files/file_status.h"
 #include "core/files/path_text.h"
+#include "core/files/special_folder_table.h"
 #include "core/log/log.h"
 #include "core/platform/clock.h"
 #include "core/reports/infoc_reporter.h"
@@ -42,7 +42,7 @@ void ZCommonXmlScanWorkItem::ScanByScript(const ZJunkSweepRuleItem& rule,
   std::vector<std::wstring> folders;
   for (const std::wstring& reported : scanner.GetPaths()) {
     if (!ShouldContinue()) break;
-    const std::wstring path = AdmitReportedPath(reported).value_or(L"");
+    const std::wstring path = NormalizeOrdinaryPath(reported).value_or(L"");
     if (NeedDel(path, rule.script_file_time_limit)) AddScriptPath(path, statistics, folders);
   }
   AddExactEntries(statistics.hits);

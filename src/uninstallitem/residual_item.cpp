@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "core/files/file_status.h"
-#include "core/files/normal_path.h"
 #include "core/files/path_text.h"
 #include "core/files/special_folder_table.h"
 #include "core/log/log.h"
@@ -25,10 +24,8 @@ const wchar_t* TextOrNull(const std::wstring& text) {
 
 // A root or a special folder is shared with everyone, whatever the registry says.
 bool CanBeProgramsOwn(std::wstring_view path) {
-  const auto normal = NormalizePath(path);
-  const SpecialFolderTable& special = GetSpecialFolderTable();
-  return normal && !IsRootPath(*normal) && !special.IsSpecialFolderPath(*normal) &&
-         !special.LeadsToSpecialFolder(*normal);
+  const auto normal = NormalizeOrdinaryPath(path);
+  return normal && !GetSpecialFolderTable().LeadsToSpecialFolder(*normal);
 }
 
 // False, with the path as it was, when it has no marker or would name a shared place.

@@ -108,4 +108,11 @@ const SpecialFolderTable& GetSpecialFolderTable() {
   return table;
 }
 
+std::optional<std::wstring> NormalizeOrdinaryPath(std::wstring_view path) {
+  auto normal = NormalizePath(path);
+  if (!normal || IsRootPath(*normal) || GetSpecialFolderTable().IsSpecialFolderPath(*normal))
+    return std::nullopt;
+  return normal;
+}
+
 }  // namespace zjunksweep

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,5 +31,8 @@ class SpecialFolderTable {
 };
 
 const SpecialFolderTable& GetSpecialFolderTable();
+
+// The normalised path. Nothing when it is not absolute, or is a root or a special folder.
+std::optional<std::wstring> NormalizeOrdinaryPath(std::wstring_view path);
 
 }  // namespace zjunksweep

@@ -1,4 +1,4 @@
-#include "ScanObject/reported_folders.h"
+#include "ScanObject/folder_processes.h"
 
 #include "core/platform/win32.h"
 
@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "core/files/normal_path.h"
-#include "core/files/special_folder_table.h"
 #include "core/platform/processes.h"
 #include "core/platform/system_text.h"
 #include "core/platform/unique_resource.h"
@@ -33,13 +32,6 @@ bool RunsFromInside(HANDLE process, std::span<const std::wstring> folders) {
 }
 
 }  // namespace
-
-std::optional<std::wstring> AdmitReportedPath(std::wstring_view path) {
-  auto normal = NormalizePath(path);
-  if (!normal || IsRootPath(*normal) || GetSpecialFolderTable().IsSpecialFolderPath(*normal))
-    return std::nullopt;
-  return normal;
-}
 
 void KillProcessesByPath(std::span<const std::wstring> folders) {
   constexpr DWORD kAccess = PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION | PROCESS_VM_READ;

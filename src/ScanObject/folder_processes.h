@@ -1,0 +1,12 @@
+#pragma once
+
+#include <span>
+#include <string>
+
+namespace zjunksweep {
+
+// Ends the programs that lie inside these folders from `NormalizeOrdinaryPath`, without waiting for
+// them. Never ends the host.
+void KillProcessesByPath(std::span<const std::wstring> folders);
+
+}  // namespace zjunksweep
