@@ -1,13 +1,13 @@
 #include "EnumDisk/cache_reports.h"
 
 #include <iterator>
-#include <random>
 #include <string_view>
 
 #include "core/files/path_text.h"
 #include "core/platform/clock.h"
 #include "core/platform/host_paths.h"
 #include "core/platform/os_version.h"
+#include "core/platform/random_draw.h"
 #include "core/registry/reg_key.h"
 #include "core/reports/infoc_reporter.h"
 #include "core/reports/report_settings.h"
@@ -23,8 +23,10 @@ RegKey CreateSysoptRegKey() {
   return RegKey::Create(HKEY_LOCAL_MACHINE, kSysoptKey, KEY_READ | KEY_WRITE);
 }
 
-// With a generator of its own: the C library's is shared with the host.
-uint32_t DrawPercent() { return std::minstd_rand(static_cast<uint32_t>(NowSeconds()))() % 100; }
+uint32_t DrawPercent() {
+  constexpr uint32_t kWhole = 100;
+  return DrawBelow(kWhole, static_cast<uint32_t>(NowSeconds()));
+}
 
 std::wstring_view GetOsName() {
   switch (GetOsVersionType()) {
