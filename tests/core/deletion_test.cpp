@@ -2,7 +2,6 @@
 #include "core/deletion/daily_path_list.h"
 #include "core/deletion/delete_helper.h"
 #include "core/deletion/scan_globals.h"
-#include "core/files/file_status.h"
 #include "core/formats/tq_dat_lib.h"
 #include "core/platform/host_paths.h"
 #include "support/files.h"

@@ -7,7 +7,6 @@
 #include "core/files/drives.h"
 #include "core/files/env_path.h"
 #include "core/files/file_io.h"
-#include "core/files/file_status.h"
 #include "core/files/link_guard.h"
 #include "core/files/normal_path.h"
 #include "core/files/path_text.h"
