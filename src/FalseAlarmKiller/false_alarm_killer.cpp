@@ -18,9 +18,6 @@
 namespace zjunksweep {
 namespace {
 
-// Far longer than any load takes; only a process that hangs keeps its turn so long.
-constexpr DWORD kLongestWaitMilliseconds = 10'000;
-
 bool _DeCryptFile(const std::wstring& sealed_path, const std::wstring& plain_path) {
   const auto payload = ReadSealedDataFile(sealed_path);
   return payload && WriteScratchFile(plain_path, *payload);
@@ -82,9 +79,12 @@ void ZJunkSweepFalseAlarmKiller::Reload() {
 }
 
 void ZJunkSweepFalseAlarmKiller::_LoadFilter() {
+  // `Start` may have run out of memory.
+  if (path_.empty()) InitFilterFilePath();
   const std::wstring plain_path = path_ + L".d";
-  // Another filter that deleted the copy under us would leave us with half of the lists.
-  const ScopedPathLock turn(plain_path, kLongestWaitMilliseconds);
+  // Another filter that deleted the copy under us would leave us with half of the lists, and a
+  // download that was replacing the file with none.
+  const ScopedPathLock turn(path_, kLongestPathTurnMilliseconds);
   if (!_DeCryptFile(path_, plain_path)) {
     ZLOG(kWarning) << L"ZJunkSweepFalseAlarmKiller::_LoadFilter->_DeCryptFile fail";
     return;

@@ -2,6 +2,7 @@
 
 #include "core/download/asyn_file_downloader.h"
 #include "core/platform/host_paths.h"
+#include "core/threads/path_lock.h"
 #include "support/files.h"
 #include "support/stock.h"
 #include "support/test.h"
@@ -43,6 +44,20 @@ TEST_CASE_FIXTURE(Download, "the target is replaced by the first of three tries 
     CHECK(ReadBytes(target) == each.contents);
     CHECK(ListTree(WorkPath()) == Texts{L"f.dat"});
   }
+}
+
+TEST_CASE_FIXTURE(Download, "a download waits for the reader of its target") {
+  const DownloadServer server("new", L"y");
+  {
+    const ScopedPathLock turn(target, INFINITE);
+    Start();
+    server.AwaitTries(1);
+    while (!DownloadServer::AreAllOver()) Sleep(10);
+    Sleep(200);
+    CHECK(ReadBytes(target) == "old");
+  }
+  downloader.Stop();
+  CHECK(ReadBytes(target) == "new");
 }
 
 TEST_CASE_FIXTURE(Download, "a good download can be followed by another, a failed one cannot") {

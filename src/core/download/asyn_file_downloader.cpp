@@ -50,6 +50,8 @@ void ZAsynFileDownloader::OnWake() {
 
 void ZAsynFileDownloader::OnExit() {
   if (success_) {
+    // The move fails while the target is being read, and a read fails during the move.
+    const ScopedPathLock turn(target_, kLongestPathTurnMilliseconds);
     MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING);
   } else {
     DeleteFileW(temporary_.c_str());

@@ -10,7 +10,8 @@
 namespace zjunksweep {
 
 // Fetches one file in the background, in up to three tries. The target is replaced by a whole
-// download or not at all, and nobody is told which. Downloaders with the same target take turns.
+// download or not at all, and nobody is told which. Downloaders with the same target take turns,
+// also with whoever reads it under a `ScopedPathLock`.
 class ZAsynFileDownloader final : private ZVEThreadBase {
  public:
   ZAsynFileDownloader();

@@ -32,8 +32,11 @@ HRESULT SucceedWith(Value value, Value* out) {
 }  // namespace
 
 UniqueRef<IZVFile> ZVFile::OpenExisting(const std::wstring& path) {
-  UniqueRef<IZVFile> file(new ZVFile);
-  if (FAILED(file->Open(path.c_str(), 0))) return nullptr;
+  // Not through `Open`, which would make a lack of memory look like a missing file.
+  UniqueRef<ZVFile> file(new ZVFile);
+  file->name_ = path;
+  file->file_ = OpenByFlags(path.c_str(), 0);
+  if (!file->file_) return nullptr;
   return file;
 }
 

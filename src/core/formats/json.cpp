@@ -3,6 +3,7 @@
 #include <json/reader.h>
 
 #include <memory>
+#include <new>
 
 namespace zjunksweep {
 
@@ -16,8 +17,10 @@ std::optional<Json::Value> ParseJson(std::string_view utf8) {
   try {
     if (utf8.empty() || !reader->parse(utf8.begin(), utf8.end(), &root, nullptr))
       return std::nullopt;
-  } catch (const Json::Exception&) {
-    // This is how the reader says that the text nests too deeply.
+  } catch (const Json::Exception& error) {
+    // This is how the reader says that the text nests too deeply, but also that it has no memory.
+    if (std::string_view(error.what()).find("Failed to allocate") != std::string_view::npos)
+      throw std::bad_alloc();
     return std::nullopt;
   }
   return root;

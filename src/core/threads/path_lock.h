@@ -7,7 +7,11 @@
 
 namespace zjunksweep {
 
-// The turn of one thread, among all of the session's processes, at a scratch file with a fixed
+// Far longer than reading or replacing a file takes; only a process that hangs keeps its turn so
+// long.
+inline constexpr DWORD kLongestPathTurnMilliseconds = 10'000;
+
+// The turn of one thread, among all of the session's processes, at a file with a fixed
 // name. Where the system gives no such lock, the thread has its turn at once.
 class [[nodiscard]] ScopedPathLock {
  public:
