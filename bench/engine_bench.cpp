@@ -47,9 +47,7 @@ class JunkTree {
   const std::wstring& root() const { return root_; }
   const std::vector<std::wstring>& paths() const { return paths_; }
 
-  void Plant() const {
-    for (const std::wstring& path : paths_) MakeFile(path);
-  }
+  void Plant() const { MakeManyFiles(paths_); }
   void Reset() const { engine_->Reset(); }
   void Scan() {
     engine_.Scan({kItem});

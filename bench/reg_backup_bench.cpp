@@ -26,7 +26,7 @@ void MeasureBackup() {
   Require(backup.Open(), L"Open");
   const uint8_t before = ReadTransactionCount();
   Require(backup.CleanItem(item, CleanKey) == RegCleanOutcome::kRemoved, L"CleanItem");
-  ReportAmount("Backup of a key with 5,000 values", ReadTransactionCount() - before, "transactions",
+  ReportAmount("backup of a key with 5,000 values", ReadTransactionCount() - before, "transactions",
                1);
 }
 

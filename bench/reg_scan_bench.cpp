@@ -58,13 +58,13 @@ void MeasureScan() {
   PlantedEntries planted;
   PlantFileTypes(planted, 0, kFewTypes);
   const double few = time_scan();
-  ReportRatio("Scan of the four registry items", few, "enumerating their trees",
+  ReportRatio("scan of the four registry items", few, "enumerating their trees",
               MedianSeconds(kRuns, EnumerateScannedTrees), kNoTarget);
 
   PlantFileTypes(planted, kFewTypes, 10 * kFewTypes);
   const double many = time_scan();
   Require(reported >= 10 * kFewTypes, L"the planted types were not scanned");
-  ReportRatio("What 5,000 file types add to it", many - untouched, "what 500 add", few - untouched,
+  ReportRatio("what 5,000 file types add to it", many - untouched, "what 500 add", few - untouched,
               kLinearGrowth);
 }
 

@@ -25,6 +25,15 @@ std::string ToUnixPath(const std::wstring& path) {
   return unix_path;
 }
 
+enum class LinuxCall { kWrite = 4, kClose = 6, kCreate = 8, kSymlink = 83 };
+
+// Goes past Wine, to the kernel underneath it. A failure is negative.
+int CallLinux(LinuxCall call, auto first, auto second, int third = 0) {
+  int result = static_cast<int>(call);
+  asm volatile("int $0x80" : "+a"(result) : "b"(first), "c"(second), "d"(third) : "memory");
+  return result;
+}
+
 }  // namespace
 
 std::wstring WorkPath(std::wstring_view relative_path) {
@@ -55,17 +64,29 @@ std::wstring MakeSealedFile(const std::wstring& path, std::string_view payload) 
   return MakeFile(path, SealBytes(payload));
 }
 
-// Wine cannot make links, so this asks the Linux kernel underneath it.
+// Before it creates a file, Wine searches the whole folder for the name in other cases of letters.
+void MakeManyFiles(std::span<const std::wstring> paths) {
+  constexpr int kMode = 0644;
+  std::wstring folder;
+  std::string unix_folder;
+  for (const std::wstring& path : paths) {
+    if (std::wstring parent = GetParentFolder(path); parent != folder) {
+      folder = std::move(parent);
+      unix_folder = ToUnixPath(MakeFolder(folder)) + '/';
+    }
+    const std::string unix_path = unix_folder + WideToUtf8String(GetFileNameOfPath(path));
+    const int file = CallLinux(LinuxCall::kCreate, unix_path.c_str(), kMode);
+    Require(file >= 0 && CallLinux(LinuxCall::kWrite, file, +"x", 1) == 1, path);
+    CallLinux(LinuxCall::kClose, file, 0);
+  }
+}
+
+// Wine cannot make links.
 std::wstring MakeFolderLink(const std::wstring& path, const std::wstring& target) {
   MakeFolder(GetParentFolder(path));
   const std::string link_name = ToUnixPath(path);
   const std::string target_name = ToUnixPath(MakeFolder(target));
-  constexpr int kSymlinkCall = 83;
-  int result = kSymlinkCall;
-  asm volatile("int $0x80"
-               : "+a"(result)
-               : "b"(target_name.c_str()), "c"(link_name.c_str())
-               : "memory");
+  const int result = CallLinux(LinuxCall::kSymlink, target_name.c_str(), link_name.c_str());
   Require(result == 0 && IsFolderLink(GetFileAttributesW(path.c_str())), path);
   return path;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,9 @@ std::wstring MakeContainer(const std::wstring& path, std::string_view text);
 std::wstring MakeSealedFile(const std::wstring& path, std::string_view payload);
 // What Wine shows as a folder with the reparse-point attribute.
 std::wstring MakeFolderLink(const std::wstring& path, const std::wstring& target);
+
+// One byte each, far more quickly than one by one. Keep the files of a folder together.
+void MakeManyFiles(std::span<const std::wstring> paths);
 
 // Empty when the file is missing.
 std::string ReadBytes(const std::wstring& path);
