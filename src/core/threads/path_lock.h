@@ -11,7 +11,7 @@ namespace zjunksweep {
 // long.
 inline constexpr DWORD kLongestPathTurnMilliseconds = 10'000;
 
-// The turn of one thread, among all of the session's processes, at a file with a fixed
+// The turn of one thread, among all processes of one logon, at a file with a fixed
 // name. Where the system gives no such lock, the thread has its turn at once.
 class [[nodiscard]] ScopedPathLock {
  public:
