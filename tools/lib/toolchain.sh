@@ -12,6 +12,7 @@ unpack_sources() {
     private_apt source --download-only "$package" || {
       rm -f "$package"_*
       private_apt source --download-only "$package/bookworm"
+      echo "$package" >>../outdated
     }
     dpkg-source --no-copy -x "$package"_*.dsc "../$package"
   done
@@ -33,6 +34,8 @@ need_build_tree() {
   need_packages cmake ninja-build g++-mingw-w64-i686-win32 libz-mingw-w64-dev doctest-dev \
     g++ zip openssl osslsigncode
   need_sources
+  [[ ! -e $build/deps/outdated ]] || say "Warning: the mirror lacked the newest update of" \
+    "$(xargs <"$build/deps/outdated"); remove build/deps to try again"
   [[ -e $build/release/build.ninja ]] || quietly Configuring cmake -S "$root" --preset release
 }
 
