@@ -39,6 +39,9 @@ TEST_CASE("the container's bytes") {
   REQUIRE(WriteText(path, ""));
   CHECK(ReadBytes(path).size() == 80);
   CHECK(TqDatLibLoadText(path) == "");
+
+  SetThreadLocale(MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED));
+  CHECK(TqDatLibEncodeParam2(1, 0, L"中").GetEncodeParam().body == std::string("\xD6\xD0", 3));
 }
 
 TEST_CASE("a damaged container is refused") {

@@ -29,6 +29,9 @@ TEST_CASE("values of any length and form are read whole") {
                       }));
   CHECK(sizes == std::vector<size_t>{0, 200'002, 4});
   CHECK(key.Get({}, L"unterminated")->Text() == L"ab");
+  CHECK_FALSE(RegQueryUnnamedValueType(HKEY_CURRENT_USER, kPath));
+  key.Set({}, L"", DwordValue(1));
+  CHECK(RegQueryUnnamedValueType(HKEY_CURRENT_USER, kPath) == REG_DWORD);
   CHECK_FALSE(RegEnumValues(HKEY_CURRENT_USER, key.Path(L"missing"), RegView::kDefault, {}));
 }
 
