@@ -5,6 +5,7 @@
 #include "core/formats/tq_dat_lib.h"
 #include "core/platform/host_paths.h"
 #include "support/files.h"
+#include "support/import_hook.h"
 #include "support/library.h"
 #include "support/stock.h"
 #include "support/test.h"
@@ -39,6 +40,36 @@ TEST_CASE("the day's list survives a save whatever its paths hold @win7 @chinese
   for (const std::wstring& path : paths) CHECK(list.Contains(path));
   CHECK_FALSE(list.Contains(vanishing));
   CHECK(ListTree(HostPath(L"data")) == Texts{L"strash.dat"});
+}
+
+const wchar_t* denied_path = nullptr;
+decltype(&GetFileAttributesExW) get_attributes = nullptr;
+
+BOOL WINAPI DenyOnePath(const wchar_t* path, GET_FILEEX_INFO_LEVELS level, void* data) {
+  if (_wcsicmp(path, denied_path) == 0) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  return get_attributes(path, level, data);
+}
+
+TEST_CASE("a listed file that may not be looked at is kept, and a gone one is dropped") {
+  const std::wstring denied = WorkPath(L"denied");
+  const std::wstring gone = WorkPath(L"gone");
+  DailyPathList& list = StrashList();
+  list.Add(denied);
+  list.Add(gone);
+  REQUIRE(list.Save());
+  list.Clear();
+  denied_path = denied.c_str();
+  {
+    const ImportHook hook(nullptr, "GetFileAttributesExW", DenyOnePath);
+    get_attributes = hook.original<BOOL WINAPI(const wchar_t*, GET_FILEEX_INFO_LEVELS, void*)>();
+    REQUIRE(list.Load());
+  }
+  CHECK(list.Contains(denied));
+  CHECK_FALSE(list.Contains(gone));
+  list.Clear();
 }
 
 TEST_CASE("another day's list is ignored") {
