@@ -27,10 +27,13 @@ as_root() {
 }
 
 install_packages() {
+  # A fresh machine often updates itself at boot: wait for its apt rather than fail.
+  local wait=(-o DPkg::Lock::Timeout=600)
   [[ $* != *:i386* ]] || as_root dpkg --add-architecture i386
   # An unreachable source of someone else's must not stop us; a missing package fails below.
-  as_root apt-get update || true
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$@"
+  as_root apt-get "${wait[@]}" update || true
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get "${wait[@]}" install -y \
+    --no-install-recommends "$@"
 }
 
 # need_packages NAME...: installs those Debian packages that the machine lacks.
