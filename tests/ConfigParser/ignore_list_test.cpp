@@ -1,6 +1,7 @@
 #include "core/formats/tq_dat_lib.h"
 #include "core/platform/host_paths.h"
 #include "core/text/strings.h"
+#include "support/call_slot.h"
 #include "support/files.h"
 #include "support/library.h"
 #include "support/test.h"
@@ -68,6 +69,52 @@ TEST_CASE_FIXTURE(IgnoreList,
   CHECK(Entries() == Texts{L"42"});
   CHECK(list->RemoveAllIgnore(42) == kDone);
   CHECK(list->RemoveAllIgnore(42) == kNotFound);
+}
+
+TEST_CASE_FIXTURE(IgnoreList, "a host reaches each operation of the ignore list by its slot") {
+  void* const object = list.get();
+  const auto call = [&](int slot, auto... arguments) {
+    return CallSlot(object, slot, arguments...);
+  };
+  const wchar_t* const none = nullptr;
+  uint32_t count = kUntouched, id = kUntouched;
+  int32_t sub_id = 0;
+  const wchar_t *name = nullptr, *icon = nullptr;
+
+  CHECK(call(0, none) == 0);
+  CHECK(call(3) == 2);
+  CHECK(call(4) == 1);
+  CHECK(call(10, 42u, 3, L"Cache", L"icon") == 0);
+  CHECK(call(12, 42u, 3, L"CACHE") == TRUE);
+  CHECK(call(14, 42u, -1, none) == FALSE);
+  CHECK(call(5, 42u, FALSE) == 0);
+  CHECK(call(7, 42u) == TRUE);
+  CHECK((call(12, 42u, 4, none) == TRUE && call(14, 42u, 4, none) == FALSE));
+  call(8, &count);
+  call(9, 0u, &id);
+  CHECK((count == 1 && id == 42));
+  count = id = kUntouched;
+  call(15, &count);
+  call(16, 0u, &id);
+  CHECK((count == 1 && id == 42));
+  call(17, 42u, &count);
+  call(18, 42u, 0u, &sub_id, &name, &icon);
+  CHECK(Concat(std::to_wstring(count), L"/", std::to_wstring(sub_id), L"/", name, L"/", icon) ==
+        L"1/3/Cache/icon");
+  call(19);
+  id = kUntouched;
+  call(9, 0u, &id);
+  CHECK(id == kUntouched);
+
+  CHECK(call(6, 42u) == 0);
+  CHECK(call(11, 42u, 3, none) == 0);
+  CHECK(call(13, 42u) == 3);
+  CHECK(call(10, 43u, 1, none, none) == 0);
+  CHECK(call(2) == 0);
+  CHECK(call(12, 43u, 1, none) == FALSE);
+  CHECK(call(10, 44u, -1, none, none) == 0);
+  CHECK(call(1, TRUE) == 0);
+  CHECK(TqDatLibLoadText(file)->find(R"(<item id="44" sub="-1")") != std::string::npos);
 }
 
 TEST_CASE_FIXTURE(IgnoreList,
