@@ -1,6 +1,5 @@
 #include "ConfigParser/config_parser.h"
 
-#include <algorithm>
 #include <ranges>
 #include <utility>
 
@@ -28,10 +27,12 @@ std::wstring ReadVersion(const TiXmlElement* root) {
   return version;
 }
 
-void ReadProcessNames(const TiXmlElement& item, std::vector<std::wstring>& names) {
+// `known` holds the names in `names`, so that a soft of many items is not searched for each.
+void ReadProcessNames(const TiXmlElement& item, std::vector<std::wstring>& names,
+                      std::unordered_set<std::wstring>& known) {
   for (const TiXmlElement& process : ChildElements(&item, "process")) {
-    const auto name = FindAttributeText(process, "name");
-    if (name && std::ranges::find(names, *name) == names.end()) names.push_back(*name);
+    auto name = FindAttributeText(process, "name");
+    if (name && known.insert(*name).second) names.push_back(std::move(*name));
   }
 }
 
@@ -112,7 +113,9 @@ bool ZTrashConfigParser::ParseSofts(const TiXmlElement& root) {
 void ZTrashConfigParser::ReadSoft(const TiXmlElement& item, ZTrashSoftItem& soft) {
   soft.default_selection = static_cast<uint32_t>(AttributeInt(item, "defSel", 1));
   soft.remove_repeat = AttributeInt(item, "removerepeat") != 0;
-  ReadProcessNames(item, soft.process_names);
+  if (item.FirstChildElement("process") != nullptr) {
+    ReadProcessNames(item, soft.process_names, process_names_[soft.soft_id]);
+  }
   ReadMappings(item, soft.detect_info.mappings);
   ReadInstall(item, "install", soft.detect_info.install);
   ReadInstall(item, "install2", soft.detect_info.install2);

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "ConfigParser/rule_database.h"
 
@@ -33,6 +35,8 @@ class ZTrashConfigParser {
 
   ZTrashRuleDatabase& database_;
   OsCode os_code_ = GetRunningOsCode();
+  // The process names of each soft, as far as they are read.
+  std::unordered_map<uint32_t, std::unordered_set<std::wstring>> process_names_;
 };
 
 }  // namespace zjunksweep

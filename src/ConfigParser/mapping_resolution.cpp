@@ -1,7 +1,9 @@
 #include "ConfigParser/mapping_resolution.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -143,15 +145,29 @@ std::wstring ResolveMapping(const ZTrashMappingItem& mapping, const MappingValue
   return ResolveRegMapping(mapping);
 }
 
-// Of two mappings that name each other and agree, the later one keeps its value.
-void ClearDuplicateValue(std::span<const ZTrashMappingItem> mappings,
-                         std::span<std::wstring> values, size_t index) {
-  for (const std::wstring& name : mappings[index].dupenv) {
-    for (size_t other = 0; other < mappings.size(); ++other) {
-      if (other != index && EqualsNoCase(mappings[other].name, name) &&
-          EqualsNoCase(values[other], values[index])) {
-        return values[index].clear();
-      }
+// Of two mappings that name each other and agree, the later one keeps its value. The values of each
+// name are counted, so that the list is not searched again for each of its mappings.
+void ClearDuplicateValues(std::span<const ZTrashMappingItem> mappings,
+                          std::span<std::wstring> values) {
+  if (std::ranges::all_of(mappings, [](const auto& mapping) { return mapping.dupenv.empty(); }))
+    return;
+  using Counts = std::unordered_map<std::wstring, size_t, HashNoCase, EqualNoCase>;
+  std::unordered_map<std::wstring, Counts, HashNoCase, EqualNoCase> counts_by_name;
+  for (size_t index = 0; index < mappings.size(); ++index) {
+    ++counts_by_name[mappings[index].name][values[index]];
+  }
+  for (size_t index = 0; index < mappings.size(); ++index) {
+    const std::wstring& own_name = mappings[index].name;
+    const auto is_held_by_other = [&](const std::wstring& name) {
+      const auto counts = counts_by_name.find(name);
+      if (counts == counts_by_name.end()) return false;
+      const auto count = counts->second.find(values[index]);
+      const size_t own = EqualsNoCase(name, own_name) ? 1 : 0;
+      return count != counts->second.end() && count->second > own;
+    };
+    if (!values[index].empty() && std::ranges::any_of(mappings[index].dupenv, is_held_by_other)) {
+      --counts_by_name[own_name][values[index]];
+      values[index].clear();
     }
   }
 }
@@ -164,9 +180,9 @@ MappingValues ResolveMappings(std::span<const ZTrashMappingItem> mappings) {
   for (const ZTrashMappingItem& mapping : mappings) {
     earlier.Add(mapping.name, values.emplace_back(ResolveMapping(mapping, earlier)));
   }
+  ClearDuplicateValues(mappings, values);
   MappingValues distinct;
   for (size_t index = 0; index < mappings.size(); ++index) {
-    ClearDuplicateValue(mappings, values, index);
     distinct.Add(mappings[index].name, values[index]);
   }
   return distinct;
