@@ -34,6 +34,15 @@ HRESULT ZJunkSweepEngine::Initialize() {
 HRESULT ZJunkSweepEngine::Uninitialize() {
   return GuardEdge(E_FAIL, [&] {
     if (!CanAcceptTask()) return kEngineBusy;
+    // The modules are let go also when a save runs out of memory.
+    const ScopeExit unload([&] {
+      GuardEdge([&] { configure_manager_.Clear(); });
+      GuardEdge([&] { filter_.Stop(); });
+      GuardEdge([] { ZRogueSoftScanner::Instance().Uninit(); });
+      GuardEdge([] { GetScriptScanner().Uninit(); });
+      GuardEdge([] { ZDeleteHelper::Instance().Uninit(); });
+      host_.SetStopped(false);
+    });
     controller_.ClearResults();
     // An engine that never read the day's list would save an empty one over it.
     if (configure_manager_.is_loaded()) {
@@ -42,12 +51,6 @@ HRESULT ZJunkSweepEngine::Uninitialize() {
       GetSregtrashList().SaveIfDirty();
       GetSregtrashList().Clear();
     }
-    configure_manager_.Clear();
-    filter_.Stop();
-    ZRogueSoftScanner::Instance().Uninit();
-    GetScriptScanner().Uninit();
-    ZDeleteHelper::Instance().Uninit();
-    host_.SetStopped(false);
     return S_OK;
   });
 }

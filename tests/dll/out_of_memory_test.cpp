@@ -49,6 +49,23 @@ TEST_CASE("when one allocation fails, what follows spares what it would have spa
   CheckAllObjects(1);
 }
 
+TEST_CASE_FIXTURE(Machine,
+                  "an engine that runs out of memory as it shuts down lets its modules go") {
+  InstallModules();
+  PlantJunk();
+  const Library library;
+  const auto engine = library.Create<IZJunkSweepEngine>();
+  REQUIRE(engine->Initialize() == S_OK);
+  engine->AddScanItem(kFirstRogueSoftItem);
+  REQUIRE(engine->Scan() == S_OK);
+  REQUIRE(GetModuleHandleW(L"zsysfixer.dll") != nullptr);
+  {
+    const ScarceMemory memory(library, 0);
+    engine->Uninitialize();
+  }
+  CHECK(GetModuleHandleW(L"zsysfixer.dll") == nullptr);
+}
+
 TEST_CASE_FIXTURE(Machine, "no failed allocation passes for a missing or damaged filter") {
   const Library library;
   for (int allowed = 0;; ++allowed) {
