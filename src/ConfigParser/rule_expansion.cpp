@@ -56,7 +56,8 @@ void ExpandRule(const ZTrashDirRule& rule, const MappingValues& values,
       item.current_ver = current_ver.text;
       item.path = ToAbsolutePath(place);
       // A value may hold a variable or a pattern, so only now is it known where a mapping has led.
-      if (!IsAllowedPlace(rule, item.path) || tokens.IsProtected({place, path.ends_with_mapping})) {
+      if (!IsAllowedPlace(rule, item.path) ||
+          tokens.IsProtectedPlace({item.path, path.ends_with_mapping})) {
         item.path.clear();
       }
     }

@@ -35,6 +35,14 @@ bool TokenWalk::IsProtected(const TokenText& subject) const {
          GetSpecialFolderTable().IsSpecialFolderPath(subject.text, *accepted_folders_);
 }
 
+bool TokenWalk::IsProtectedPlace(const TokenText& place) const {
+  if (IsProtected(place)) return true;
+  if (accepted_folders_ == nullptr || !place.ends_with_mapping) return false;
+  // A folder under its own name has been judged by the test above, accepted or not.
+  const SpecialFolderTable& table = GetSpecialFolderTable();
+  return !table.IsSpecialFolderPath(place.text) && table.LeadsToSpecialFolder(place.text);
+}
+
 void TokenWalk::Substitute(TokenText& subject, const PercentToken& token,
                            std::span<const std::wstring> values, bool is_mapping,
                            std::vector<TokenText>& copies) {

@@ -35,6 +35,9 @@ class TokenWalk {
   std::vector<TokenText> Expand(TokenText& subject, AllDisk all_disk);
 
   bool IsProtected(const TokenText& subject) const;
+  // The same for an absolute path that expansion has ended at, which is also protected when it is
+  // a link to such a folder. This one looks at the disk.
+  bool IsProtectedPlace(const TokenText& place) const;
 
  private:
   void Substitute(TokenText& subject, const PercentToken& token,

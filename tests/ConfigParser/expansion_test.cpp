@@ -116,7 +116,8 @@ TEST_CASE("no mapping makes a special folder a rule's path, however it is spelt"
   REQUIRE(std::wstring_view(short_name).find(L'~') != std::wstring_view::npos);
   for (const std::wstring& value : Texts{
            documents, short_name, L"D:", L"C:\\Windows\\.", L"C:\\Windows\\Temp\\..", L"C:/Windows",
-           L"C:\\Windows. ", L"C:\\<^windows$>", L"%windir%", L"C:\\Windows::$INDEX_ALLOCATION"}) {
+           L"C:\\Windows. ", L"C:\\<^windows$>", L"%windir%", L"C:\\Windows::$INDEX_ALLOCATION",
+           MakeFolderLink(WorkPath(L"old profile\\My Documents"), documents)}) {
     CAPTURE(value);
     CHECK(Expand(L"%m%", MappingTo(L"m", value)) == kNothing);
     Texts paths = Expand(L"%m%\\", MappingTo(L"m", L"C:\\a;" + value + L";C:\\b"));
@@ -126,6 +127,8 @@ TEST_CASE("no mapping makes a special folder a rule's path, however it is spelt"
   CHECK(Expand(L"%m%", MappingTo(L"m", documents), L"acceptenv='x;mydocuments'") ==
         Texts{documents});
   CHECK(Expand(L"%m%\\App", MappingTo(L"m", documents)) == Texts{documents + L"\\App"});
+  const std::wstring link = MakeFolderLink(WorkPath(L"link"), WorkPath(L"ordinary"));
+  CHECK(Expand(L"%m%", MappingTo(L"m", link)) == Texts{L"W\\link"});
   CHECK(Expand(L"%windir%\\.") == Texts{GetWindowsFolder() + L"\\."});
 }
 
