@@ -86,7 +86,7 @@ LSTATUS AddKeyTreeWithTakeOver(const RegBackupRow& item, RegBackupRows& rows) {
   if (status != ERROR_ACCESS_DENIED) return status;
   rows.resize(first_row);
   const KeyPlace place = GetRealPlace(item);
-  TakeOverKeyTree(place.root, place.path, item.view);
+  const KeyTreeTakeOver take_over(place.root, place.path, item.view);
   return AddKeyTree(item, rows);
 }
 

@@ -99,6 +99,24 @@ TEST_CASE("a registry mapping reads a command line, and finds a subkey by patter
   CHECK(Resolve(L"<regInfo name='m' keyPath='Software\\ZjsMapping' valName='run'/>") == kNoValue);
 }
 
+TEST_CASE("a registry mapping reads through a link, but repairs no key out of the user's hives") {
+  const TestKey own(HKEY_CURRENT_USER, L"Software\\ZjsMapping");
+  const TestKey other(HKEY_LOCAL_MACHINE, L"Software\\ZjsMapping");
+  other.Set(L"Open", L"dir", TextValue(L"C:\\open"));
+  other.Set(L"Locked", L"dir", TextValue(L"C:\\locked"));
+  other.Deny(L"Locked", KEY_QUERY_VALUE);
+  const std::wstring locked_list = other.AccessList(L"Locked");
+  own.Link(L"Open", other, L"Open");
+  own.Link(L"Locked", other, L"Locked");
+  const auto resolve = [](std::wstring_view key) {
+    return Resolve(Concat(L"<regInfo name='m' keyPath='HKEY_CURRENT_USER\\Software\\ZjsMapping\\",
+                          key, L"' valName='dir'/>"));
+  };
+  CHECK(resolve(L"Open") == Texts{L"C:\\open"});
+  CHECK(resolve(L"Locked") == kNoValue);
+  CHECK(other.AccessList(L"Locked") == locked_list);
+}
+
 TEST_CASE("a query of any length is run as it stands, but for its doubled percent signs") {
   const wchar_t* file = L"%W%\\a#%41 文.db";
   MakeDatabase(WorkPath(L"a#%41 文.db"));

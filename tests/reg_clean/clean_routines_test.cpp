@@ -27,7 +27,7 @@ TEST_CASE("failed cleans are logged, and reported once and in order") {
   key.Deny({}, KEY_SET_VALUE);
   CHECK(CleanValue(kPlace.Value(L"v")) == ERROR_ACCESS_DENIED);
   {
-    const ImportHook hook(nullptr, "SHDeleteKeyW", RefuseToDeleteKey);
+    const ImportHook hook(nullptr, "RegDeleteKeyW", RefuseToDeleteKey);
     CHECK(CleanKey(kPlace.Value(L"v")) == ERROR_ACCESS_DENIED);
   }
   const std::wstring error = FormatRegCleanError(ERROR_ACCESS_DENIED);
@@ -56,6 +56,26 @@ TEST_CASE("a missing value is a failure, which only the detailed reports tell") 
   CHECK(CleanValue(kPlace.Value(L"missing")) == ERROR_FILE_NOT_FOUND);
   GetRegCleanFailureList().SendRegCleanFailureReports();
   CHECK(SentReports(kTable).empty());
+}
+
+TEST_CASE("a clean changes nothing that a link leads to") {
+  const TestKey key(kPlace.root, kPlace.key_path);
+  const TestKey other(HKEY_LOCAL_MACHINE, L"Software\\JunkSweepOther");
+  other.Set(L"Sub", L"v", DwordValue(1));
+  other.Deny(L"Sub", KEY_SET_VALUE);
+  const Texts before = {other.AccessList(L"Sub")};
+  key.Link(L"Out", other, {});
+  key.Link(L"Tree\\In", other, {});
+  key.Deny(L"Tree", KEY_ENUMERATE_SUB_KEYS);
+
+  CHECK(CleanKey(kPlace.SubKey(L"Out\\Sub")) == ERROR_ACCESS_DENIED);
+  CHECK(CleanValue(kPlace.SubKey(L"Out\\Sub").Value(L"v")) == ERROR_ACCESS_DENIED);
+  CHECK(CleanKey(kPlace.SubKey(L"Tree")) == ERROR_SUCCESS);
+  CHECK(CleanKey(kPlace.SubKey(L"Out")) == ERROR_SUCCESS);
+  CHECK_FALSE(key.Exists(L"Tree"));
+  CHECK_FALSE(key.Exists(L"Out"));
+  CHECK(other.Get(L"Sub", L"v"));
+  CHECK(Texts{other.AccessList(L"Sub")} == before);
 }
 
 }  // namespace

@@ -144,7 +144,7 @@ TEST_CASE_FIXTURE(BackupFixture,
   CHECK(key.Get({}, L"older"));
   CHECK(Summary().total_count == 3);
 
-  TakeOverKeyTree(place.root, key.Path(L"b"), place.view);
+  const KeyTreeTakeOver take_over(place.root, key.Path(L"b"), place.view);
   Query("CREATE TABLE sound AS SELECT * FROM datainfo");
   for (const std::string damage : {"root = 'HKLM'", "type = 2", "datasize = 4096", "datareg = NULL",
                                    "subroot = subroot || char(0) || 'x'"}) {

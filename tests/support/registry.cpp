@@ -9,6 +9,7 @@
 #include "core/files/path_text.h"
 #include "core/platform/modules.h"
 #include "core/registry/key_removal.h"
+#include "core/registry/real_key_name.h"
 #include "core/text/strings.h"
 #include "support/fixture.h"
 
@@ -88,7 +89,8 @@ std::optional<RegValue> TestKey::Get(std::wstring_view subkey, const std::wstrin
 }
 
 bool TestKey::Exists(std::wstring_view subkey) const {
-  return RegKey::Open(root_, Path(subkey), KEY_READ, view_).error() != ERROR_FILE_NOT_FOUND;
+  return RegKey::Open(root_, Path(subkey), KEY_READ, view_, REG_OPTION_OPEN_LINK).error() !=
+         ERROR_FILE_NOT_FOUND;
 }
 
 void TestKey::Deny(std::wstring_view subkey, REGSAM rights) const {
@@ -99,6 +101,34 @@ void TestKey::Deny(std::wstring_view subkey, REGSAM rights) const {
                                                                descriptor.put(), nullptr) &&
               RegSetKeySecurity(Create(subkey).get(), DACL_SECURITY_INFORMATION,
                                 descriptor.get()) == ERROR_SUCCESS,
+          Path(subkey));
+}
+
+std::wstring TestKey::AccessList(std::wstring_view subkey) const {
+  const RegKey key = RegKey::Open(root_, Path(subkey), READ_CONTROL, view_, REG_OPTION_OPEN_LINK);
+  std::string descriptor(4096, '\0');
+  DWORD size = descriptor.size();
+  UniqueLocal<wchar_t*> text;
+  Require(
+      RegGetKeySecurity(key.get(), DACL_SECURITY_INFORMATION, descriptor.data(), &size) ==
+              ERROR_SUCCESS &&
+          ConvertSecurityDescriptorToStringSecurityDescriptorW(
+              descriptor.data(), SDDL_REVISION_1, DACL_SECURITY_INFORMATION, text.put(), nullptr),
+      Path(subkey));
+  return text.get();
+}
+
+void TestKey::Link(std::wstring_view subkey, const TestKey& target,
+                   std::wstring_view target_subkey) const {
+  const auto target_name = GetRealKeyName(
+      RegKey::Open(target.root_, target.Path(target_subkey), READ_CONTROL, target.view_).get());
+  Require(target_name.has_value(), target.Path(target_subkey));
+  const RegKey link = RegKey::Create(root_, Path(subkey), KEY_SET_VALUE | KEY_CREATE_LINK, view_,
+                                     REG_OPTION_CREATE_LINK);
+  // The name of the target goes without a terminator.
+  Require(link && RegSetValueExW(link.get(), L"SymbolicLinkValue", 0, REG_LINK,
+                                 reinterpret_cast<const BYTE*>(target_name->data()),
+                                 target_name->size() * sizeof(wchar_t)) == ERROR_SUCCESS,
           Path(subkey));
 }
 

@@ -32,10 +32,15 @@ class TestKey {
   // Such a name is out of the Win32 functions' reach.
   void SetWithZeroInName(std::wstring_view subkey, std::wstring name, const RegValue& value) const;
   std::optional<RegValue> Get(std::wstring_view subkey, const std::wstring& name) const;
+  // The key itself, also when it is a link.
   bool Exists(std::wstring_view subkey = {}) const;
   std::vector<std::wstring> Dump() const { return DumpKeyTree(root_, path_, view_); }
   // Puts an entry that denies everyone these rights in front of one that allows all.
   void Deny(std::wstring_view subkey, REGSAM rights) const;
+  // The access list of the key itself, also of a link, in the text form of the security functions.
+  std::wstring AccessList(std::wstring_view subkey = {}) const;
+  // Makes a new key a link to a key of `target`, which must exist. It goes with this key.
+  void Link(std::wstring_view subkey, const TestKey& target, std::wstring_view target_subkey) const;
 
  private:
   HKEY root_;

@@ -1,3 +1,4 @@
+#include "core/registry/real_key_name.h"
 #include "support/import_hook.h"
 #include "uninstallitem/uninstall_host.h"
 
@@ -100,6 +101,114 @@ TEST_CASE_FIXTURE(UninstallHost, "the 64-bit view is tried only after a failure 
   CHECK(native.Exists(L"Both"));
   CHECK(native.Exists(L"Native"));
   CHECK_FALSE(native.Get({}, L"v"));
+}
+
+// A tree of a key that some other program owns, with a list of its own below it. On a 32-bit
+// system both views are one.
+struct ForeignTree {
+  explicit ForeignTree(RegView view)
+      : key(HKEY_LOCAL_MACHINE,
+            view == RegView::k64Bit ? L"Software\\JunkSweepNative" : L"Software\\JunkSweepOther",
+            view) {
+    key.Set({}, L"v", DwordValue(1));
+    key.Set(L"Sub", L"w", DwordValue(2));
+    key.Deny(L"Sub", KEY_SET_VALUE);
+  }
+
+  // Its keys, values and access lists.
+  Texts State() const {
+    Texts state = key.Dump();
+    state.push_back(key.AccessList());
+    state.push_back(key.AccessList(L"Sub"));
+    return state;
+  }
+
+  TestKey key;
+};
+
+TEST_CASE_FIXTURE(UninstallHost,
+                  "a link in a leftover tree, or a leftover that is one, goes alone") {
+  const ForeignTree native(RegView::k64Bit);
+  const ForeignTree redirected(RegView::k32Bit);
+  const Texts before[] = {native.State(), redirected.State()};
+  const TestKey machine(HKEY_LOCAL_MACHINE, kProgramKey, RegView::k32Bit);
+  user_key.Link(L"Tree\\ToNative", native.key, {});
+  user_key.Link(L"Tree\\Sub\\ToOther", redirected.key, {});
+  user_key.Deny(L"Tree", KEY_ENUMERATE_SUB_KEYS | DELETE);
+  user_key.Link(L"Link", redirected.key, {});
+  machine.Link(L"Tree\\ToNative", native.key, {});
+  machine.Link(L"Tree\\ToSub", redirected.key, L"Sub");
+
+  ItemLeaving(
+      L"<delreg keypath='{user}\\Tree'/><delreg keypath='{user}\\Link'/>"
+      L"<delreg keypath='{machine}\\Tree'/>")
+      ->Clean();
+  CHECK(LoggedResults() == Texts(3, L"{0}"));
+  CHECK_FALSE(user_key.Exists(L"Tree"));
+  CHECK_FALSE(user_key.Exists(L"Link"));
+  CHECK_FALSE(machine.Exists(L"Tree"));
+  CHECK(native.State() == before[0]);
+  CHECK(redirected.State() == before[1]);
+}
+
+TEST_CASE_FIXTURE(UninstallHost,
+                  "a leftover reached through a link out of the user's hives stays") {
+  const ForeignTree other(RegView::k32Bit);
+  const Texts before = other.State();
+  user_key.Link(L"Out", other.key, {});
+  user_key.Set(L"Own\\Sub", L"w", DwordValue(1));
+  user_key.Link(L"In", user_key, L"Own");
+  ItemLeaving(
+      LR"(<delreg keypath='{user}\Out\Sub'/><delreg keypath='{user}\Out' valname='v'/>
+          <delreg keypath='HKEY_USERS\{sid}\Software\JunkSweepTest\Out\Sub'/>
+          <delreg keypath='HKEY_USERS\{sid}\Software\JunkSweepTest\Out' valname='v'/>
+          <delreg keypath='{user}\In\Sub' valname='w'/><delreg keypath='{user}\In\Sub'/>)")
+      ->Clean();
+  CHECK(LoggedResults() == Texts{L"{5}", L"{5}", L"{5}", L"{5}", L"{0}", L"{0}"});
+  CHECK(other.State() == before);
+  CHECK_FALSE(user_key.Exists(L"Own\\Sub"));
+}
+
+const ImportHook* access_list_hook = nullptr;
+Texts changed_keys;
+
+// Refuses to change the key "x" below "a".
+LSTATUS WINAPI RefuseBelowA(HKEY key, SECURITY_INFORMATION part, PSECURITY_DESCRIPTOR list) {
+  const std::wstring name = GetRealKeyName(key).value_or(L"");
+  // A key that is gone has no name.
+  if (!name.empty()) changed_keys.push_back(name.substr(name.find(L"\\Tree")));
+  if (name.ends_with(L"\\a\\x")) return ERROR_ACCESS_DENIED;
+  return access_list_hook->original<decltype(RegSetKeySecurity)>()(key, part, list);
+}
+
+TEST_CASE_FIXTURE(UninstallHost, "a key that refuses a new access list ends the whole take-over") {
+  for (const wchar_t* name : {L"Tree\\a\\x", L"Tree\\a\\y", L"Tree\\b"}) user_key.Create(name);
+  const auto item = ItemLeaving(L"<delreg keypath='{user}\\Tree'/>");
+  const ImportHook hook(library.module(), "RegSetKeySecurity", RefuseBelowA);
+  access_list_hook = &hook;
+  changed_keys.clear();
+  item->Clean();
+  CHECK(changed_keys == Texts{L"\\Tree", L"\\Tree\\a", L"\\Tree\\a\\x"});
+}
+
+LSTATUS WINAPI RefuseToDelete(HKEY, const wchar_t*) { return ERROR_ACCESS_DENIED; }
+
+TEST_CASE_FIXTURE(UninstallHost, "a tree that could not be removed gets its access lists back") {
+  user_key.Create(L"Tree\\a\\b");
+  user_key.Deny(L"Tree\\a", KEY_SET_VALUE);
+  user_key.Deny(L"Tree", KEY_QUERY_VALUE);
+  const auto lists = [&] {
+    return Texts{user_key.AccessList(L"Tree"), user_key.AccessList(L"Tree\\a"),
+                 user_key.AccessList(L"Tree\\a\\b")};
+  };
+  const Texts before = lists();
+  const auto item = ItemLeaving(L"<delreg keypath='{user}\\Tree'/>");
+  {
+    const ImportHook hook(library.module(), "RegDeleteKeyW", RefuseToDelete);
+    item->Clean();
+  }
+  CHECK(LoggedResults() == Texts{L"{5}"});
+  CHECK(lists() == before);
 }
 
 }  // namespace

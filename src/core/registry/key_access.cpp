@@ -4,6 +4,10 @@
 #include <sddl.h>
 
 #include <iterator>
+#include <ranges>
+#include <utility>
+
+#include "core/registry/real_key_name.h"
 
 namespace zjunksweep {
 namespace {
@@ -34,39 +38,13 @@ bool RemoveDenyEntries(ACL* list) {
   return true;
 }
 
-const wchar_t* GetObjectNamePrefix(HKEY root) {
-  if (root == HKEY_LOCAL_MACHINE) return L"MACHINE\\";
-  if (root == HKEY_CURRENT_USER) return L"CURRENT_USER\\";
-  if (root == HKEY_CLASSES_ROOT) return L"CLASSES_ROOT\\";
-  if (root == HKEY_USERS) return L"USERS\\";
-  return L"CONFIG\\";
-}
-
-bool SetAccessList(HKEY parent, const std::wstring& path, RegView view,
-                   PSECURITY_DESCRIPTOR descriptor) {
-  const RegKey key = RegKey::Open(parent, path, kChangeAccessList, view);
-  return key &&
-         RegSetKeySecurity(key.get(), DACL_SECURITY_INFORMATION, descriptor) == ERROR_SUCCESS;
-}
-
-void GrantBelow(HKEY key, RegView view, PSECURITY_DESCRIPTOR descriptor, int levels) {
-  if (levels == 0) return;
-  RegEnumSubKeys(key, L"", view, [&](const std::wstring& name) {
-    if (!SetAccessList(key, name, view, descriptor)) return false;
-    const RegKey subkey = RegKey::Open(key, name, KEY_ALL_ACCESS, view);
-    if (subkey) GrantBelow(subkey.get(), view, descriptor, levels - 1);
-    return static_cast<bool>(subkey);
-  });
-}
-
-}  // namespace
-
-bool ResetRegistryObjectDacl(std::wstring object_name) {
+// `read(list, descriptor)` and `write(list)` reach the access list of one key, as the security
+// functions do.
+bool ResetDacl(auto&& read, auto&& write) {
   ACL* list = nullptr;
   UniqueLocal<PSECURITY_DESCRIPTOR> descriptor;
-  if (GetNamedSecurityInfoW(object_name.data(), SE_REGISTRY_KEY, DACL_SECURITY_INFORMATION, nullptr,
-                            nullptr, &list, nullptr, descriptor.put()) != ERROR_SUCCESS ||
-      list == nullptr || !RemoveDenyEntries(list)) {
+  if (read(&list, descriptor.put()) != ERROR_SUCCESS || list == nullptr ||
+      !RemoveDenyEntries(list)) {
     return false;
   }
   const auto administrators = MakeSid(SDDL_BUILTIN_ADMINISTRATORS);
@@ -78,13 +56,80 @@ bool ResetRegistryObjectDacl(std::wstring object_name) {
                                 MakeInheritedEntry(users.get(), KEY_READ)};
   UniqueLocal<ACL*> merged;
   return SetEntriesInAclW(std::size(entries), entries, list, merged.put()) == ERROR_SUCCESS &&
-         SetNamedSecurityInfoW(object_name.data(), SE_REGISTRY_KEY,
-                               DACL_SECURITY_INFORMATION | UNPROTECTED_DACL_SECURITY_INFORMATION,
-                               nullptr, nullptr, merged.get(), nullptr) == ERROR_SUCCESS;
+         write(merged.get()) == ERROR_SUCCESS;
+}
+
+constexpr SECURITY_INFORMATION kUnprotectedDacl =
+    DACL_SECURITY_INFORMATION | UNPROTECTED_DACL_SECURITY_INFORMATION;
+
+bool ResetKeyDacl(HKEY key) {
+  return ResetDacl(
+      [&](ACL** list, PSECURITY_DESCRIPTOR* descriptor) {
+        return GetSecurityInfo(key, SE_REGISTRY_KEY, DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                               list, nullptr, descriptor);
+      },
+      [&](ACL* list) {
+        return SetSecurityInfo(key, SE_REGISTRY_KEY, kUnprotectedDacl, nullptr, nullptr, list,
+                               nullptr);
+      });
+}
+
+// The key's access list in a self-relative descriptor.
+std::optional<std::string> ReadAccessList(HKEY key) {
+  DWORD size = 0;
+  RegGetKeySecurity(key, DACL_SECURITY_INFORMATION, nullptr, &size);
+  std::string descriptor(size, '\0');
+  if (size == 0 ||
+      RegGetKeySecurity(key, DACL_SECURITY_INFORMATION, descriptor.data(), &size) != ERROR_SUCCESS)
+    return std::nullopt;
+  return descriptor;
+}
+
+// Sets the access list of the key itself, never of what a link leads to. When `former` is given,
+// the list that the key had goes there first, and a key whose list cannot be read stays as it is.
+bool SetAccessList(HKEY parent, const std::wstring& path, RegView view,
+                   PSECURITY_DESCRIPTOR descriptor, std::vector<FormerAccessList>* former) {
+  RegKey key = OpenKeyToChange(parent, path, kChangeAccessList, view, REG_OPTION_OPEN_LINK);
+  if (!key) return false;
+  const HKEY changed = key.get();
+  if (former != nullptr) {
+    auto list = ReadAccessList(changed);
+    if (!list) return false;
+    former->push_back({std::move(key), std::move(*list)});
+  }
+  return RegSetKeySecurity(changed, DACL_SECURITY_INFORMATION, descriptor) == ERROR_SUCCESS;
+}
+
+// False when a subkey could not be opened or changed, which ends the walk at every level.
+bool GrantBelow(HKEY key, RegView view, PSECURITY_DESCRIPTOR descriptor, int levels,
+                std::vector<FormerAccessList>* former) {
+  if (levels == 0) return true;
+  bool granted = true;
+  EnumSubKeysOf(key, [&](const std::wstring& name) {
+    if (!SetAccessList(key, name, view, descriptor, former)) return granted = false;
+    const RegKey subkey = RegKey::Open(key, name, KEY_ALL_ACCESS, view, REG_OPTION_OPEN_LINK);
+    return granted = subkey && GrantBelow(subkey.get(), view, descriptor, levels - 1, former);
+  });
+  return granted;
+}
+
+}  // namespace
+
+bool ResetRegistryObjectDacl(std::wstring object_name) {
+  return ResetDacl(
+      [&](ACL** list, PSECURITY_DESCRIPTOR* descriptor) {
+        return GetNamedSecurityInfoW(object_name.data(), SE_REGISTRY_KEY, DACL_SECURITY_INFORMATION,
+                                     nullptr, nullptr, list, nullptr, descriptor);
+      },
+      [&](ACL* list) {
+        return SetNamedSecurityInfoW(object_name.data(), SE_REGISTRY_KEY, kUnprotectedDacl, nullptr,
+                                     nullptr, list, nullptr);
+      });
 }
 
 bool ResetRegistryKeyDacl(HKEY root, const std::wstring& path) {
-  return ResetRegistryObjectDacl(GetObjectNamePrefix(root) + path);
+  const RegKey key = OpenKeyToChange(root, path, kChangeAccessList, RegView::kDefault);
+  return key && ResetKeyDacl(key.get());
 }
 
 RegKey RegOpenKeyForReadWithAclRepair(HKEY root, const std::wstring& path) {
@@ -108,14 +153,22 @@ UniqueLocal<PSECURITY_DESCRIPTOR> BuildAdminSystemFullAccessSD() {
 
 void GrantKeyTreeFullAccess(HKEY key, RegView view) {
   if (const auto descriptor = BuildAdminSystemFullAccessSD())
-    GrantBelow(key, view, descriptor.get(), kMaxKeyDepth);
+    GrantBelow(key, view, descriptor.get(), kMaxKeyDepth, nullptr);
 }
 
-void TakeOverKeyTree(HKEY root, const std::wstring& path, RegView view) {
-  if (const auto descriptor = BuildAdminSystemFullAccessSD())
-    SetAccessList(root, path, view, descriptor.get());
-  if (const RegKey key = RegKey::Open(root, path, KEY_ALL_ACCESS, view))
-    GrantKeyTreeFullAccess(key.get(), view);
+KeyTreeTakeOver::KeyTreeTakeOver(HKEY root, const std::wstring& path, RegView view) {
+  const auto descriptor = BuildAdminSystemFullAccessSD();
+  if (!descriptor) return;
+  SetAccessList(root, path, view, descriptor.get(), &former_);
+  const RegKey key = OpenKeyToChange(root, path, KEY_ALL_ACCESS, view, REG_OPTION_OPEN_LINK);
+  if (key) GrantBelow(key.get(), view, descriptor.get(), kMaxKeyDepth, &former_);
+}
+
+KeyTreeTakeOver::~KeyTreeTakeOver() {
+  // A key that is gone refuses, which is as good.
+  for (const auto& [key, descriptor] : std::views::reverse(former_)) {
+    RegSetKeySecurity(key.get(), DACL_SECURITY_INFORMATION, const_cast<char*>(descriptor.data()));
+  }
 }
 
 }  // namespace zjunksweep

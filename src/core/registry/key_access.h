@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/platform/unique_resource.h"
 #include "core/registry/reg_key.h"
@@ -19,7 +20,8 @@ inline constexpr int kMaxKeyDepth = 512;
 bool ResetRegistryObjectDacl(std::wstring object_name);
 bool ResetRegistryKeyDacl(HKEY root, const std::wstring& path);
 
-// In the default view; a key that denies reading gets its access list reset first.
+// In the default view; a key that denies reading gets its access list reset first. Only a key that
+// `OpenKeyToChange` opens is reset, but the read goes wherever the path leads.
 RegKey RegOpenKeyForReadWithAclRepair(HKEY root, const std::wstring& path);
 std::optional<RegValue> RegReadValueWithAclRepair(HKEY root, const std::wstring& path,
                                                   const std::wstring& name);
@@ -27,10 +29,29 @@ std::optional<RegValue> RegReadValueWithAclRepair(HKEY root, const std::wstring&
 // Owned by Administrators, with full access for them and for LocalSystem.
 UniqueLocal<PSECURITY_DESCRIPTOR> BuildAdminSystemFullAccessSD();
 
-// Gives every key below this one that access list. The first subkey that refuses ends its level.
+// Gives every key below this one that access list. A link in the tree gets it itself, and what it
+// leads to stays as it is. A subkey that cannot be opened or changed ends the whole walk.
 void GrantKeyTreeFullAccess(HKEY key, RegView view = RegView::kDefault);
 
-// The same for the key itself and all below it. Failures show when the tree is used.
-void TakeOverKeyTree(HKEY root, const std::wstring& path, RegView view);
+// The access list that a key had, and the key, held open to give it back.
+struct FormerAccessList {
+  RegKey key;
+  std::string descriptor;
+};
+
+// Gives a key tree to Administrators and LocalSystem for as long as it lives: the key and all below
+// it get the access list above, as far as the process may set them. The key is opened as
+// `OpenKeyToChange` does, and itself when it is a link. At the end every key that is still there
+// gets back the list that it had. Failures show when the tree is used.
+class KeyTreeTakeOver {
+ public:
+  KeyTreeTakeOver(HKEY root, const std::wstring& path, RegView view);
+  KeyTreeTakeOver(const KeyTreeTakeOver&) = delete;
+  KeyTreeTakeOver& operator=(const KeyTreeTakeOver&) = delete;
+  ~KeyTreeTakeOver();
+
+ private:
+  std::vector<FormerAccessList> former_;
+};
 
 }  // namespace zjunksweep

@@ -9,8 +9,10 @@
 
 namespace zjunksweep {
 
-// Takes the tree over and removes it, the key included. A path that names the root itself is
-// refused with ERROR_INVALID_PARAMETER.
+// Takes the tree over and removes it, the key included. A link in the tree, or the key when it is
+// one, is removed as a link, and what it leads to stays. When the removal fails, every key that is
+// still there keeps the access list that it had. A path that names the root itself is refused with
+// ERROR_INVALID_PARAMETER. Both functions open the key as `OpenKeyToChange` does.
 LSTATUS DeleteRegKeyTree(HKEY root, const std::wstring& path, RegView view);
 
 // A value that is missing from a key that exists gives ERROR_FILE_NOT_FOUND.

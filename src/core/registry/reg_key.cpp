@@ -65,6 +65,12 @@ RegKey RegKey::Create(HKEY parent, const std::wstring& path, REGSAM access, RegV
   return key;
 }
 
+RegKey RegKey::Refused(LSTATUS error) {
+  RegKey key;
+  key.error_ = error;
+  return key;
+}
+
 std::optional<RegKeyCounts> RegKey::Counts() const {
   RegKeyCounts counts;
   if (!*this ||
@@ -101,13 +107,16 @@ LSTATUS RegKey::WriteDword(const std::wstring& name, uint32_t number) const {
 }
 
 bool RegKey::EnumSubKeys(const SubKeyVisitor& visit) const {
-  if (!*this) return false;
+  return *this && EnumSubKeysOf(get(), visit);
+}
+
+bool EnumSubKeysOf(HKEY key, const RegKey::SubKeyVisitor& visit) {
   std::wstring name;
   for (DWORD index = 0;; ++index) {
     DWORD length = kKeyNameCapacity;
     name.resize(length);
     const LSTATUS status =
-        RegEnumKeyExW(get(), index, name.data(), &length, nullptr, nullptr, nullptr, nullptr);
+        RegEnumKeyExW(key, index, name.data(), &length, nullptr, nullptr, nullptr, nullptr);
     if (status != ERROR_SUCCESS) return status == ERROR_NO_MORE_ITEMS;
     name.resize(length);
     if (!visit(name)) return true;

@@ -51,6 +51,8 @@ class RegKey {
                      RegView view = RegView::kDefault, DWORD options = 0);
   static RegKey Create(HKEY parent, const std::wstring& path, REGSAM access,
                        RegView view = RegView::kDefault, DWORD options = REG_OPTION_NON_VOLATILE);
+  // A key that did not open, for this reason.
+  static RegKey Refused(LSTATUS error = ERROR_ACCESS_DENIED);
 
   explicit operator bool() const { return error_ == ERROR_SUCCESS; }
   LSTATUS error() const { return error_; }
@@ -71,6 +73,8 @@ class RegKey {
   LSTATUS error_ = ERROR_INVALID_HANDLE;
 };
 
+// The same on a key that is open already, with the right to enumerate its subkeys.
+bool EnumSubKeysOf(HKEY key, const RegKey::SubKeyVisitor& visit);
 // The same on a key that is opened for reading first.
 bool RegEnumSubKeys(HKEY root, const std::wstring& path, RegView view,
                     const RegKey::SubKeyVisitor& visit);

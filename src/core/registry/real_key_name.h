@@ -1,0 +1,24 @@
+// Where an opened key really lies, whatever links the path to it went through.
+#pragma once
+
+#include "core/platform/win32.h"
+
+#include <optional>
+#include <string>
+
+#include "core/registry/reg_key.h"
+
+namespace zjunksweep {
+
+// In the kernel's form, such as "\REGISTRY\MACHINE\SOFTWARE\Foo". None when the system does not
+// tell.
+std::optional<std::wstring> GetRealKeyName(HKEY key);
+
+// Opens a key that is to be changed. Below HKEY_CURRENT_USER and HKEY_USERS, where any program of
+// the user may make links, a key that does not lie in the hives of the user named by the path (the
+// user's own and that of the user's classes) is refused with ERROR_ACCESS_DENIED. Keys below other
+// roots are opened as they are.
+RegKey OpenKeyToChange(HKEY root, const std::wstring& path, REGSAM access, RegView view,
+                       DWORD options = 0);
+
+}  // namespace zjunksweep
