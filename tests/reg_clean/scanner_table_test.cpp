@@ -2,6 +2,7 @@
 #include <iterator>
 
 #include "core/platform/wow64.h"
+#include "core/text/letter_case.h"
 #include "core/text/strings.h"
 #include "reg_clean/clean_routines.h"
 #include "scan_fixture.h"
@@ -268,6 +269,32 @@ TEST_CASE("each scanner reports its dead entry and keeps its live one") {
     }
     CHECK(views == (IsWow64() ? scanner.views.on_wow64 : scanner.views.on_32_bit));
   }
+}
+
+TEST_CASE(
+    "the http class is never looked at, and the machine's lists are walked after the user's") {
+  const std::wstring mui_cache =
+      LR"(HKLM\Software\Classes\Local Settings\Software\Microsoft\Windows\Shell\MuiCache)";
+  const std::wstring file_exts = kMachine + LR"(Explorer\FileExts\)";
+  PlantedEntries planted;
+  // A command with a text beside it counts as empty only beside an uninstall command.
+  for (const wchar_t* name : {L"http", L"zjsj"}) {
+    const std::wstring command = kClasses + name + LR"(\shell\zjs\command)";
+    planted.Set(command, L"", TextValue(kGoneFile));
+    planted.Set(command, L"UninstallString", TextValue(L""));
+  }
+  planted.Set(mui_cache, kGoneFile, TextValue(L"a"));
+  planted.Create(file_exts + L".zjsb");
+
+  const Texts found = ListGarbage(ScanAll());
+  const auto is_found = [&](std::wstring_view start) {
+    return std::ranges::any_of(found,
+                               [&](const auto& path) { return StartsWithNoCase(path, start); });
+  };
+  CHECK(is_found(kClasses + L"zjsj\\"));
+  CHECK_FALSE(is_found(kClasses + L"http\\"));
+  CHECK(is_found(mui_cache + kGoneFile));
+  CHECK(is_found(file_exts + L".zjsb\\"));
 }
 
 TEST_CASE("the scanners run in their order") {
