@@ -5,6 +5,7 @@
 
 #include "core/files/path_text.h"
 #include "core/registry/key_access.h"
+#include "core/registry/real_key_name.h"
 #include "core/registry/root_names.h"
 #include "core/text/encoding.h"
 #include "core/text/strings.h"
@@ -132,7 +133,7 @@ bool WriteRowBack(const RegBackupRow& row) {
   // What a clean left behind, such as the machine's half of a class, may be in a key that only the
   // system can write.
   if (IsInPlace(row, place)) return true;
-  const RegKey key = RegKey::Create(place.root, place.path, KEY_WRITE, row.view);
+  const RegKey key = CreateKeyToChange(place.root, place.path, KEY_WRITE, row.view);
   return key && (!row.value || key.Write(row.value_name, *row.value) == ERROR_SUCCESS);
 }
 

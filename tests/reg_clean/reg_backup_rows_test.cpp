@@ -128,6 +128,18 @@ TEST_CASE_FIXTURE(BackupFixture, "a tree that denies reading is taken over, or e
   CHECK(key.Dump() == before);
 }
 
+TEST_CASE_FIXTURE(BackupFixture,
+                  "a restore writes nothing through a link out of the user's hives") {
+  key.Set(L"a\\b", L"v", DwordValue(1));
+  REQUIRE(backup.Open());
+  CHECK(backup.CleanItem(place.SubKey(L"a"), CleanKey) == kRemoved);
+  backup.Close();
+  const TestKey other(HKEY_LOCAL_MACHINE, L"Software\\JunkSweepOther");
+  key.Link(L"a", other, {});
+  CHECK(restorer->RestoreNewest() == E_FAIL);
+  CHECK(other.Dump() == Texts{other.Path()});
+}
+
 TEST_CASE_FIXTURE(BackupFixture, "what could not be brought back exactly stays") {
   const std::wstring half_a_pair(1, 0xD800);
   key.Set(L"value name", half_a_pair, DwordValue(1));

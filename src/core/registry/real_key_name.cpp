@@ -72,4 +72,18 @@ RegKey OpenKeyToChange(HKEY root, const std::wstring& path, REGSAM access, RegVi
   return IsInUserHives(key.get(), GetUserHiveName(root, path)) ? std::move(key) : RegKey::Refused();
 }
 
+RegKey CreateKeyToChange(HKEY root, const std::wstring& path, REGSAM access, RegView view) {
+  for (size_t end = path.size();;) {
+    const bool is_whole = end == path.size();
+    RegKey existing =
+        OpenKeyToChange(root, path.substr(0, end), is_whole ? access : KEY_CREATE_SUB_KEY, view);
+    if (existing.error() != ERROR_FILE_NOT_FOUND) {
+      if (!existing || is_whole) return existing;
+      return RegKey::Create(existing.get(), path.substr(end + 1), access, view);
+    }
+    end = end == 0 ? std::wstring::npos : path.rfind(L'\\', end - 1);
+    if (end == std::wstring::npos) return RegKey::Create(root, path, access, view);
+  }
+}
+
 }  // namespace zjunksweep

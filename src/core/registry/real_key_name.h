@@ -21,4 +21,9 @@ std::optional<std::wstring> GetRealKeyName(HKEY key);
 RegKey OpenKeyToChange(HKEY root, const std::wstring& path, REGSAM access, RegView view,
                        DWORD options = 0);
 
+// Opens or creates a key as RegKey::Create does, after opening the deepest part of its path that
+// exists as `OpenKeyToChange` does; so nothing is made or written through a link out of the
+// user's hives.
+RegKey CreateKeyToChange(HKEY root, const std::wstring& path, REGSAM access, RegView view);
+
 }  // namespace zjunksweep
