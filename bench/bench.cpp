@@ -8,6 +8,7 @@
 #include <exception>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zjunksweep {
@@ -69,14 +70,18 @@ double Seconds(const Work& work) {
          static_cast<double>(frequency.QuadPart);
 }
 
+double Median(std::vector<double> values) {
+  std::ranges::sort(values);
+  return values[values.size() / 2];
+}
+
 double MedianSeconds(int runs, const Work& work, const Work& prepare) {
   std::vector<double> times;
   for (int run = 0; run < runs; ++run) {
     if (prepare) prepare();
     times.push_back(Seconds(work));
   }
-  std::ranges::sort(times);
-  return times[times.size() / 2];
+  return Median(std::move(times));
 }
 
 void ReportRatio(std::string_view what, double seconds, std::string_view floor,
@@ -84,6 +89,13 @@ void ReportRatio(std::string_view what, double seconds, std::string_view floor,
   const double ratio = seconds / floor_seconds;
   PrintRow(what, FormatTime(seconds), std::string(floor) + ", " + FormatTime(floor_seconds),
            Format("%.2f x", ratio), FormatTarget(ratio, target));
+}
+
+void ReportGrowth(std::string_view what, double ratio, std::string_view floor, double floor_ratio,
+                  double target) {
+  const double growth = ratio / floor_ratio;
+  PrintRow(what, Format("%.2f x", ratio), std::string(floor) + ", " + Format("%.2f x", floor_ratio),
+           Format("%.2f x", growth), FormatTarget(growth, target));
 }
 
 void ReportAmount(std::string_view what, double amount, std::string_view unit, double target) {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "support/process_usage.h"
 
@@ -17,6 +18,7 @@ struct Benchmark {
 using Work = std::function<void()>;
 
 double Seconds(const Work& work);
+double Median(std::vector<double> values);
 // `prepare` runs before each run and is not timed.
 double MedianSeconds(int runs, const Work& work, const Work& prepare = {});
 
@@ -26,6 +28,9 @@ inline constexpr double kLinearGrowth = 12;
 
 void ReportRatio(std::string_view what, double seconds, std::string_view floor,
                  double floor_seconds, double target);
+// Of two ratios that each compare work with its floor in the same run.
+void ReportGrowth(std::string_view what, double ratio, std::string_view floor, double floor_ratio,
+                  double target);
 void ReportAmount(std::string_view what, double amount, std::string_view unit, double target);
 
 }  // namespace zjunksweep

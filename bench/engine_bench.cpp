@@ -1,5 +1,6 @@
 // Scanning and cleaning a large tree of junk, with a callback set and "removerepeat" on.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench.h"
@@ -86,15 +87,6 @@ double TimeScan(JunkTree& tree) {
       kScanRuns, [&] { tree.Scan(); }, [&] { tree.Reset(); });
 }
 
-double TimeClean(JunkTree& tree) {
-  return MedianSeconds(
-      kCleanRuns, [&] { tree.Clean(); },
-      [&] {
-        tree.Plant();
-        tree.Scan();
-      });
-}
-
 double MeasureBytesPerEntry(JunkTree& tree) {
   tree.Reset();
   const size_t before = HeapBytesInUse();
@@ -116,16 +108,47 @@ const Benchmark kScan("scan", [] {
   ReportAmount("result entry beyond its path", MeasureBytesPerEntry(tree), "bytes", 400);
 });
 
+// The clean and a bare DeleteFileW loop over the same files, taken in turns so that both meet the
+// disk in the same state.
+class CleanTimes {
+ public:
+  void Add(JunkTree& tree) {
+    tree.Plant();
+    bare_.push_back(Seconds([&] {
+      for (const std::wstring& path : tree.paths()) DeleteFileW(path.c_str());
+    }));
+    tree.Plant();
+    tree.Scan();
+    clean_.push_back(Seconds([&] { tree.Clean(); }));
+  }
+
+  double clean() const { return Median(clean_); }
+  double bare() const { return Median(bare_); }
+  double ratio() const { return clean() / bare(); }
+
+ private:
+  std::vector<double> clean_;
+  std::vector<double> bare_;
+};
+
 const Benchmark kClean("clean", [] {
   JunkTree tenth(L"small", kFolderCount / 10);
   JunkTree tree(L"large", kFolderCount);
-  const auto delete_bare = [&] {
-    for (const std::wstring& path : tree.paths()) DeleteFileW(path.c_str());
-  };
-  const double deletion = MedianSeconds(kCleanRuns, delete_bare, [&] { tree.Plant(); });
-  const double clean = TimeClean(tree);
-  ReportRatio("clean of 100,000 files", clean, "a bare DeleteFileW loop", deletion, 2.5);
-  ReportRatio("clean of 100,000 files", clean, "that of 10,000", TimeClean(tenth), kLinearGrowth);
+  CleanTimes small;
+  CleanTimes large;
+  for (int run = 0; run < kCleanRuns; ++run) {
+    small.Add(tenth);
+    large.Add(tree);
+  }
+  constexpr std::string_view kBare = "a bare DeleteFileW loop";
+  ReportRatio("clean of 10,000 files", small.clean(), kBare, small.bare(), kNoTarget);
+  ReportRatio("clean of 100,000 files", large.clean(), kBare, large.bare(), 2.5);
+  ReportGrowth("clean's ratio to its bare loop, 100,000 files", large.ratio(), "that at 10,000",
+               small.ratio(), 1.2);
+  ReportRatio("clean of 100,000 files", large.clean(), "that of 10,000", small.clean(),
+              kLinearGrowth);
+  ReportRatio("bare DeleteFileW loop, 100,000 files", large.bare(), "that of 10,000", small.bare(),
+              kNoTarget);
 });
 
 }  // namespace
