@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/files/drives.h"
+#include "core/files/shared_places.h"
 #include "core/files/special_folder_table.h"
 #include "core/text/letter_case.h"
 
@@ -31,16 +32,19 @@ std::vector<TokenText> TokenWalk::Expand(TokenText& subject, AllDisk all_disk) {
 }
 
 bool TokenWalk::IsProtected(const TokenText& subject) const {
-  return accepted_folders_ != nullptr && subject.ends_with_mapping &&
-         GetSpecialFolderTable().IsSpecialFolderPath(subject.text, *accepted_folders_);
+  if (accepted_folders_ == nullptr || !subject.ends_with_mapping) return false;
+  const SpecialFolderTable& table = GetSpecialFolderTable();
+  if (table.IsSpecialFolderPath(subject.text, *accepted_folders_)) return true;
+  // A special folder that the rule accepts is its to sweep, whatever lies inside it.
+  return !table.IsSpecialFolderPath(subject.text) && GetSharedPlaces().IsSharedPath(subject.text);
 }
 
 bool TokenWalk::IsProtectedPlace(const TokenText& place) const {
   if (IsProtected(place)) return true;
   if (accepted_folders_ == nullptr || !place.ends_with_mapping) return false;
   // A folder under its own name has been judged by the test above, accepted or not.
-  const SpecialFolderTable& table = GetSpecialFolderTable();
-  return !table.IsSpecialFolderPath(place.text) && table.LeadsToSpecialFolder(place.text);
+  return !GetSpecialFolderTable().IsSpecialFolderPath(place.text) &&
+         GetSharedPlaces().LeadsToSharedPlace(place.text);
 }
 
 void TokenWalk::Substitute(TokenText& subject, const PercentToken& token,

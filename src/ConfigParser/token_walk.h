@@ -25,7 +25,8 @@ enum class AllDisk { kPlainName, kFixedDrives };
 class TokenWalk {
  public:
   explicit TokenWalk(const MappingValues& values) : values_(values) {}
-  // This one lets no mapping end a text at a special folder, other than the accepted ones.
+  // This one lets no mapping end a text at a shared place, such as a special folder other than the
+  // accepted ones or a folder that holds one.
   TokenWalk(const MappingValues& values, const std::vector<std::wstring>& accepted_folders)
       : values_(values), accepted_folders_(&accepted_folders) {}
 

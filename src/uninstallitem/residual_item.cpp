@@ -5,8 +5,9 @@
 #include <memory>
 
 #include "core/files/file_status.h"
+#include "core/files/normal_path.h"
 #include "core/files/path_text.h"
-#include "core/files/special_folder_table.h"
+#include "core/files/shared_places.h"
 #include "core/log/log.h"
 #include "core/platform/dll_edge.h"
 #include "core/text/letter_case.h"
@@ -22,10 +23,11 @@ const wchar_t* TextOrNull(const std::wstring& text) {
   return text.empty() ? nullptr : text.c_str();
 }
 
-// A root or a special folder is shared with everyone, whatever the registry says.
+// What is shared with everyone stays so, whatever the registry says.
 bool CanBeProgramsOwn(std::wstring_view path) {
-  const auto normal = NormalizeOrdinaryPath(path);
-  return normal && !GetSpecialFolderTable().LeadsToSpecialFolder(*normal);
+  const auto normal = NormalizePath(path);
+  const SharedPlaces& shared = GetSharedPlaces();
+  return normal && !shared.IsSharedPath(*normal) && !shared.LeadsToSharedPlace(*normal);
 }
 
 // False, with the path as it was, when it has no marker or would name a shared place.

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "core/files/path_text.h"
 #include "core/platform/environment.h"
 #include "rule_fixture.h"
 #include "support/import_hook.h"
 #include "support/process_usage.h"
+#include "support/registry.h"
 #include "support/stock.h"
 
 namespace zjunksweep {
@@ -130,6 +132,23 @@ TEST_CASE("no mapping makes a special folder a rule's path, however it is spelt"
   const std::wstring link = MakeFolderLink(WorkPath(L"link"), WorkPath(L"ordinary"));
   CHECK(Expand(L"%m%", MappingTo(L"m", link)) == Texts{L"W\\link"});
   CHECK(Expand(L"%windir%\\.") == Texts{GetWindowsFolder() + L"\\."});
+}
+
+TEST_CASE("no mapping makes a shared place a rule's path, but a folder inside one is fine") {
+  const OtherUserProfile other_user(WorkPath(L"Profiles\\ann"));
+  const std::wstring common_files = GetShellFolder(CSIDL_PROGRAM_FILES_COMMON);
+  const std::wstring app_data = GetParentFolder(GetShellFolder(CSIDL_APPDATA));
+  for (const std::wstring& value :
+       Texts{L"C:\\users", L"C:\\users\\Public", app_data, common_files, WorkPath(L"Profiles"),
+             WorkPath(L"Profiles\\ann\\"), MakeFolderLink(WorkPath(L"to users"), L"C:\\users")}) {
+    CAPTURE(value);
+    CHECK(Expand(L"%m%", MappingTo(L"m", value), L"recursion='1' wildcard='*'") == kNothing);
+  }
+  for (const std::wstring& inside :
+       Texts{common_files + L"\\Vendor", GetShellFolder(CSIDL_LOCAL_APPDATA) + L"\\Cache",
+             WorkPath(L"Profiles\\ann\\Cache")}) {
+    CHECK(Expand(L"%m%", MappingTo(L"m", inside)) == Texts{ReplaceAll(inside, WorkPath(), L"W")});
+  }
 }
 
 TEST_CASE("a zero in a value does not cut off what the rule puts behind it") {

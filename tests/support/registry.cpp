@@ -132,4 +132,11 @@ void TestKey::Link(std::wstring_view subkey, const TestKey& target,
           Path(subkey));
 }
 
+OtherUserProfile::OtherUserProfile(std::wstring_view folder)
+    : TestKey(
+          HKEY_LOCAL_MACHINE,
+          L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList\\S-1-5-21-7-7-7-1001") {
+  Set({}, L"ProfileImagePath", TextValue(folder, REG_EXPAND_SZ));
+}
+
 }  // namespace zjunksweep

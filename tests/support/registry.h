@@ -48,4 +48,11 @@ class TestKey {
   RegView view_;
 };
 
+// Another user of the machine, whose profile folder the registry's profile list names while this
+// lives. The folder itself is not made.
+class OtherUserProfile : public TestKey {
+ public:
+  explicit OtherUserProfile(std::wstring_view folder);
+};
+
 }  // namespace zjunksweep

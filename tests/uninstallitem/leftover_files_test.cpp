@@ -1,8 +1,10 @@
 #include <shlobj.h>
 
 #include "core/files/file_status.h"
+#include "core/files/path_text.h"
 #include "core/platform/environment.h"
 #include "support/import_hook.h"
+#include "support/registry.h"
 #include "support/stock.h"
 #include "uninstallitem/uninstall_host.h"
 
@@ -132,6 +134,26 @@ TEST_CASE_FIXTURE(UninstallHost, "a main folder that is a root or special names 
   }
   ScanAndClean(ItemLeaving(rules));
   CHECK(ListTree(L"D:\\") == Texts{L"empty", L"file", L"system32", L"system32\\file"});
+}
+
+TEST_CASE_FIXTURE(UninstallHost, "a main folder that all share names nothing, one inside it does") {
+  const OtherUserProfile other_user(WorkPath(L"Profiles\\ann"));
+  MakeFile(WorkPath(L"Profiles\\ann\\Documents\\thesis.doc"));
+  MakeFile(WorkPath(L"Profiles\\ann\\AppData\\Vendor\\cache.dat"));
+  const std::wstring common_files = GetShellFolder(CSIDL_PROGRAM_FILES_COMMON);
+  const std::wstring component = MakeFile(common_files + L"\\JunkSweepTest\\shared.dll");
+  for (const std::wstring& folder :
+       Texts{WorkPath(L"Profiles"), WorkPath(L"Profiles\\ann"), L"C:\\users", common_files}) {
+    CAPTURE(folder);
+    SetMainFolder(folder + L"\\unins.exe");
+    CHECK(ItemLeaving(kWholeMainFolder)->GetFileCount() == 0);
+  }
+  SetMainFolder(WorkPath(L"Profiles\\ann\\AppData\\Vendor\\unins.exe"));
+  CHECK(ItemLeaving(kWholeMainFolder)->GetFileCount() == 1);
+  SetMainFolder(GetParentFolder(component));
+  CHECK(ItemLeaving(kWholeMainFolder)->GetFileCount() == 1);
+  DeleteFileW(component.c_str());
+  RemoveDirectoryW(GetParentFolder(component).c_str());
 }
 
 TEST_CASE_FIXTURE(UninstallHost,

@@ -5,15 +5,11 @@
 #include <shlobj.h>
 
 #include <algorithm>
-#include <array>
 #include <optional>
-#include <ranges>
 
-#include "core/files/drives.h"
 #include "core/files/normal_path.h"
 #include "core/files/path_text.h"
 #include "core/platform/environment.h"
-#include "core/platform/unique_resource.h"
 #include "core/platform/wow64.h"
 #include "core/text/letter_case.h"
 
@@ -47,15 +43,6 @@ constexpr struct {
     {kSystem, CSIDL_SYSTEM},
     {kProgramFiles, CSIDL_PROGRAM_FILES},
 };
-
-// The same for every path that opens the folder.
-std::optional<std::array<DWORD, 3>> GetFolderIdentity(const std::wstring& path) {
-  const UniqueHandle folder(
-      CreateFileW(path.c_str(), 0, 0, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  BY_HANDLE_FILE_INFORMATION info;
-  if (!folder || !GetFileInformationByHandle(folder.get(), &info)) return std::nullopt;
-  return std::array{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
-}
 
 }  // namespace
 
@@ -92,15 +79,6 @@ bool SpecialFolderTable::IsSpecialFolderPath(std::wstring_view path,
          std::ranges::none_of(accepted_names, [&](const std::wstring& name) {
            return EqualsNoCase(name, entry->first);
          });
-}
-
-bool SpecialFolderTable::LeadsToSpecialFolder(const std::wstring& path) const {
-  const auto identity = GetFolderIdentity(path);
-  const auto is_same = [&](const std::wstring& known) {
-    return GetFolderIdentity(known) == identity;
-  };
-  return identity && (std::ranges::any_of(std::views::values(paths_by_name_), is_same) ||
-                      std::ranges::any_of(GetFixedDrives(), is_same));
 }
 
 const SpecialFolderTable& GetSpecialFolderTable() {

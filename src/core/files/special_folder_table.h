@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <ranges>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,9 +18,7 @@ class SpecialFolderTable {
   // anything else. A folder whose name in the table is among `accepted_names` is not special.
   bool IsSpecialFolderPath(std::wstring_view path,
                            std::span<const std::wstring> accepted_names = {}) const;
-  // Whether the path opens such a folder or a fixed drive's root, as a link to one does. It opens
-  // them all, so it is not for every folder of a walk.
-  bool LeadsToSpecialFolder(const std::wstring& path) const;
+  auto paths() const { return std::views::values(paths_by_name_); }
 
  private:
   void Fill();

@@ -1,0 +1,42 @@
+// The places that belong to everyone who uses the machine, so that no program's settings or
+// uninstall entry can make one of them its own.
+#pragma once
+
+#include "core/platform/win32.h"
+
+#include <array>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zjunksweep {
+
+// Drive roots, the special folders, every user's profile as the registry's profile list names it,
+// the common-files folders of both views, and every folder that holds one of them. Read once: a
+// user added later is not seen.
+class SharedPlaces {
+ public:
+  SharedPlaces();
+
+  // By the path's text, however it is spelt. A folder inside one of the places is not shared.
+  bool IsSharedPath(std::wstring_view path) const;
+  // By the folder that the path opens, as a link to one of the places, or to a folder that holds
+  // one, does.
+  bool LeadsToSharedPlace(const std::wstring& path) const;
+
+ private:
+  using FolderIdentity = std::array<DWORD, 3>;
+
+  void AddPlace(std::wstring_view path);
+  void AddProfiles();
+
+  // Normalised.
+  std::vector<std::wstring> places_;
+  // Of the places, of every folder above one, and of the fixed drives' roots.
+  std::set<FolderIdentity> identities_;
+};
+
+const SharedPlaces& GetSharedPlaces();
+
+}  // namespace zjunksweep
