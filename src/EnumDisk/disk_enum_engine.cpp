@@ -1,5 +1,6 @@
 #include "EnumDisk/disk_enum_engine.h"
 
+#include "core/files/link_owners.h"
 #include "core/files/removal.h"
 #include "core/platform/privileges.h"
 #include "core/platform/scope_exit.h"
@@ -62,9 +63,11 @@ void ZDiskEnumEngine::AddSpecialFile(const wchar_t* path) {
 HRESULT ZDiskEnumEngine::DealWithSpecialFiles() {
   return GuardEdge(E_FAIL, [&] {
     SendSpecialFileMessage(SpecialFilesBeginMessage{});
+    LinkOwners links;
     // A copy, since the callback may change the list.
     for (const std::wstring& path : std::vector(special_files_)) {
-      const bool deleted = DeleteFileForce(path) || DealWithSepcialFile(path, GetLastError());
+      const bool deleted = links.FindForeignLink(path).empty() &&
+                           (DeleteFileForce(path) || DealWithSepcialFile(path, GetLastError()));
       SendSpecialFileMessage(SpecialFileMessage{.deleted = deleted, .path = path.c_str()});
     }
     SendSpecialFileMessage(SpecialFilesEndMessage{});

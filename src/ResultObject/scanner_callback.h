@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "ResultObject/sub_item_result.h"
+#include "core/files/link_owners.h"
 
 namespace zjunksweep {
 
@@ -16,6 +17,8 @@ class IZScannerCallback {
   // A work item moves on to another rule.
   virtual void OnNotify(uint32_t item_id, uint32_t rule_id, uint32_t sub_id, uint32_t first_value,
                         uint32_t second_value) = 0;
+  // What one scan has learnt of folder links; all its items share it.
+  virtual LinkOwners& GetLinkOwners() = 0;
 
  protected:
   ~IZScannerCallback() = default;

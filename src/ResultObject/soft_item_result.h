@@ -60,8 +60,11 @@ class ZJunkSweepResultBase : public IZSoftItemResult {
   void SetRemoveRepeat(bool on) { remove_repeat_ = on; }
   // The number that is reported as found, when it is not that of the entries.
   void SetEntryCount(uint32_t count) { entry_count_ = count; }
-  // For the folder at which a walk starts. No entry is deleted through any other link.
-  void AcceptLinksOf(std::wstring_view folder) { link_watch_.AcceptLinksOf(folder); }
+  // For the folder at which a walk starts. No entry is deleted through any other link. False when
+  // `owners` finds a link on the way to be someone else's: nothing is then to be found there.
+  [[nodiscard]] bool AcceptLinksOf(std::wstring_view folder, LinkOwners& owners) {
+    return link_watch_.AcceptLinksOf(folder, owners);
+  }
 
   // The entry, now held by the result; null when the result refuses it. Its size counts as it is
   // at this moment.

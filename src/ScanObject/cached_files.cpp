@@ -19,7 +19,8 @@ void ZCommonXmlScanWorkItem::FlushCacheRequest() {
 }
 
 IEnumSoftDiskCacheCallBack::Answer ZCommonXmlScanWorkItem::OnSoftFile(const std::wstring& path) {
-  return {.take = !GetScanResult().ContainsPath(path), .go_on = ShouldContinue()};
+  return {.take = !GetScanResult().ContainsPath(path) && !IsBehindForeignLink(path),
+          .go_on = ShouldContinue()};
 }
 
 void ZCommonXmlScanWorkItem::OnSoftFileEx(const std::wstring& path, uint32_t rule_id,

@@ -20,8 +20,7 @@ bool MatchNameLength(std::wstring_view name, std::optional<size_t> length) {
 bool ZJunkSweepWorkItemBase::EnumFolder(std::wstring_view folder, std::wstring_view mask,
                                         std::optional<size_t> name_length) {
   const std::wstring prefix = AppendPathName(folder, L"");
-  if (!IsAbsolutePath(prefix)) return false;
-  result_->AcceptLinksOf(prefix);
+  if (!IsAbsolutePath(prefix) || !AcceptStart(prefix)) return false;
   return WalkByMask(prefix, mask, name_length);
 }
 
@@ -57,7 +56,7 @@ void ZJunkSweepWorkItemBase::EnumSingleFile(std::wstring_view folder, std::wstri
   if (listing.begin() == listing.end()) return;
   const FolderEntry& entry = *listing.begin();
   if (!CanBeNamed(prefix, entry) || !MatchNameLength(entry.name(), name_length)) return;
-  result_->AcceptLinksOf(prefix);
+  if (!AcceptStart(prefix)) return;
   AddUnlessStubborn(WalkHit(prefix, entry));
 }
 

@@ -27,7 +27,8 @@ bool ZRogueSoftScanWorkItem::Scan() {
   for (const RogueRecord& record : records) {
     SetCurrent(record.index, 0, reinterpret_cast<uintptr_t>(record.process_names.c_str()),
                static_cast<uint32_t>(record.soft_type));
-    if (record.folder) found_size += RogueFolderWalk(*record.folder);
+    if (record.folder && !IsBehindForeignLink(*record.folder))
+      found_size += RogueFolderWalk(*record.folder);
   }
 
   GetScanResult().SetEntryCount(records.size());

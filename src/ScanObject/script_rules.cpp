@@ -69,7 +69,7 @@ void ZCommonXmlScanWorkItem::AddScriptPath(const std::wstring& path, WalkStatist
                                            std::vector<std::wstring>& folders) {
   const std::wstring parent = GetParentFolder(path);
   for (const FolderEntry& entry : FolderListing(path)) {
-    GetScanResult().AcceptLinksOf(parent);
+    if (!AcceptStart(parent)) return;
     if (entry.is_folder()) {
       CollectAll(path, callback(), statistics);
       folders.push_back(path);

@@ -45,6 +45,16 @@ class ZJunkSweepWorkItemBase : public IJunkSweepWorkItem {
   bool ShouldContinue() const { return callback_.ShouldContinue(); }
   bool IsSubIdExcluded(uint32_t sub_id) const { return excluded_sub_ids_.contains(sub_id); }
 
+  // For the folder at which a walk starts. False when a folder link on the way is someone else's,
+  // so that nothing is to be found there.
+  bool AcceptStart(std::wstring_view folder) const {
+    return result_->AcceptLinksOf(folder, callback_.GetLinkOwners());
+  }
+  // For a path that is found by itself, without a walk.
+  bool IsBehindForeignLink(std::wstring_view path) const {
+    return !callback_.GetLinkOwners().FindForeignLink(path).empty();
+  }
+
   // Tells the result about the item's programs. False while the scan flag is set and one runs.
   bool PrepareScanResult();
 

@@ -67,7 +67,7 @@ void ZCommonXmlScanWorkItem::ScanRule(const ZJunkSweepRuleItem& rule, WalkStatis
 void ZCommonXmlScanWorkItem::ScanAppPackage(const ZJunkSweepRuleItem& rule,
                                             WalkStatistics& statistics) {
   const metro::ScopedAppToken app_token;
-  GetScanResult().AcceptLinksOf(rule.path);
+  if (!AcceptStart(rule.path)) return;
   CollectAll(rule.path, callback(), statistics);
   SetCurrent(rule.sub_id, rule.level);
   AddExactEntries(statistics.hits);
@@ -75,8 +75,8 @@ void ZCommonXmlScanWorkItem::ScanAppPackage(const ZJunkSweepRuleItem& rule,
 }
 
 void ZCommonXmlScanWorkItem::RuleWalk(const ZJunkSweepRuleItem& rule, WalkStatistics& statistics) {
+  if (!AcceptStart(rule.path)) return;
   const RuleContext context(rule, layers_);
-  GetScanResult().AcceptLinksOf(rule.path);
   WalkFolder(
       rule.path, context.depth(), [&](const FolderEntry& entry) { return context.Accepts(entry); },
       callback(), statistics);

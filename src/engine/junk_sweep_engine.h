@@ -148,6 +148,7 @@ class ZJunkSweepEngine final : public IZJunkSweepEngine, private IZScannerCallba
   void OnFoundTrash(const IZSubItemResult& entry) override;
   void OnNotify(uint32_t item_id, uint32_t rule_id, uint32_t sub_id, uint32_t first_value,
                 uint32_t second_value) override;
+  LinkOwners& GetLinkOwners() override { return link_owners_; }
 
   // clean_road.cpp
   bool RunClean();
@@ -177,6 +178,8 @@ class ZJunkSweepEngine final : public IZJunkSweepEngine, private IZScannerCallba
   uint64_t found_bytes_ = 0;
   uint64_t excluded_bytes_ = 0;
   uint64_t cleaned_bytes_ = 0;
+  // Of the scan that runs or ran last.
+  LinkOwners link_owners_;
 
   // A callback may add to it during a clean, so that walks it by index.
   std::vector<CleanGroup> clean_selection_;

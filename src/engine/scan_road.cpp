@@ -54,6 +54,7 @@ bool ZJunkSweepEngine::RunScan() {
   EnableDebugPrivilege();
   host_.Send(ScanBeginMessage());
   found_bytes_ = cleaned_bytes_ = 0;
+  link_owners_ = LinkOwners();
   const int32_t try_no = GetTryNo();
   const Stopwatch stopwatch;
   filter_.EnsureLoaded();

@@ -67,14 +67,15 @@ std::optional<std::wstring> NormalizeRulePath(std::wstring_view path) {
 }
 
 Leftovers ScanLeftovers(const SoftRecord& record) {
-  Leftovers leftovers{.folders = record.delete_folders};
+  Leftovers leftovers;
+  LinkOwners owners;
   for (const std::wstring& folder : record.delete_folders) {
-    if (const auto path = NormalizeRulePath(folder)) leftovers.links.AcceptLinksOf(*path);
+    const auto path = NormalizeRulePath(folder);
+    if (!path || leftovers.links.AcceptLinksOf(*path, owners)) leftovers.folders.push_back(folder);
   }
   for (const ExtendFileRule& rule : record.extend_files) {
     const auto path = NormalizeRulePath(rule.path);
-    if (!path) continue;
-    leftovers.links.AcceptLinksOf(*path);
+    if (!path || !leftovers.links.AcceptLinksOf(*path, owners)) continue;
     if (rule.wildcard.empty()) {
       ScanSinglePath(*path, leftovers);
     } else {

@@ -1,8 +1,10 @@
 #include "EnumDisk/disk_enum_host.h"
+#include "core/files/file_status.h"
 #include "core/platform/host_paths.h"
 #include "support/disk_enum_files.h"
 #include "support/files.h"
 #include "support/stock.h"
+#include "support/system_links.h"
 
 namespace zjunksweep {
 namespace {
@@ -87,6 +89,23 @@ TEST_CASE("special files are deleted one by one, whatever becomes of each") {
                                told(too_long, false), L"101", L"100", L"101"});
   CHECK(ListTree(WorkPath()) == Texts{L"folder", L"locked"});
   CHECK(WasLogged(L"DeleteFile failed, Path: " + locked + L" Err: 32"));
+}
+
+TEST_CASE("a special file behind a user's folder link is not deleted, behind a system's it is") {
+  MakeFile(WorkPath(L"precious\\letter"));
+  const std::wstring behind_link =
+      MakeFolderLink(WorkPath(L"junk\\link"), WorkPath(L"precious")) + L"\\letter";
+  DiskEnumHost host;
+  host.engine->AddSpecialFile(behind_link.c_str());
+  host.engine->DealWithSpecialFiles();
+  CHECK(host.messages.at(1) == L"104 " + behind_link + L" deleted=0");
+  CHECK(PathExists(behind_link));
+  CHECK(WasLogged(L"Folder link of another owner passed over: " + WorkPath(L"junk\\link")));
+
+  const SystemOwnedLinks system_links(host.library.module());
+  host.engine->DealWithSpecialFiles();
+  CHECK(host.messages.at(4) == L"104 " + behind_link + L" deleted=1");
+  CHECK_FALSE(PathExists(behind_link));
 }
 
 }  // namespace

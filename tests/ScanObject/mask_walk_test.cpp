@@ -18,8 +18,10 @@ struct Recorder final : IZScannerCallback {
   }
   void OnSubItemCleaned(const IZSubItemResult&, bool) override {}
   void OnNotify(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) override {}
+  LinkOwners& GetLinkOwners() override { return link_owners; }
 
   Texts paths;
+  LinkOwners link_owners;
 };
 
 struct CodeItem final : ZCommonCppScanWorkItem {

@@ -17,6 +17,7 @@
 #include "core/platform/environment.h"
 #include "core/platform/wow64.h"
 #include "support/import_hook.h"
+#include "support/system_links.h"
 #include "support/test.h"
 
 namespace zjunksweep {
@@ -184,8 +185,10 @@ TEST_CASE("a file is created with its folders, once") {
 TEST_CASE("a link that a walk started behind is told from one that came later") {
   MakeFile(WorkPath(L"target\\start\\sub\\file"));
   MakeFolderLink(WorkPath(L"old"), WorkPath(L"target"));
+  const SystemOwnedLinks system_links(nullptr);
   LinkWatch watch;
-  watch.AcceptLinksOf(WorkPath(L"old\\start\\"));
+  LinkOwners owners;
+  REQUIRE(watch.AcceptLinksOf(WorkPath(L"old\\start\\"), owners));
   CHECK_FALSE(LinkGuard(watch).IsBehindNewLink(WorkPath(L"OLD\\start\\sub\\file")));
 
   REQUIRE(MoveFileW(WorkPath(L"target\\start").c_str(), WorkPath(L"moved").c_str()));

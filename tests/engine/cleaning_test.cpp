@@ -6,6 +6,7 @@
 #include "support/files.h"
 #include "support/import_hook.h"
 #include "support/stock.h"
+#include "support/system_links.h"
 #include "support/test.h"
 
 namespace zjunksweep {
@@ -85,12 +86,13 @@ TEST_CASE("an excluded sub-item is left out of one clean and of its progress") {
   CHECK(engine.Clean({1}) == Texts{L"1 b\\3"});
 }
 
-TEST_CASE("a walk may start at a link, but neither follows nor removes one") {
+TEST_CASE("a walk may start at a system's link, but neither follows nor removes one") {
   MakeFile(WorkPath(L"precious\\file"));
   MakeFile(WorkPath(L"target\\junk"));
   MakeFolderLink(WorkPath(L"target\\inner"), WorkPath(L"precious"));
   const std::wstring start = MakeFolderLink(WorkPath(L"start"), WorkPath(L"target"));
   TestEngine engine({{1, 1, Rules(Dir(L"start", kWholeTree))}});
+  const SystemOwnedLinks system_links(engine.module());
   CHECK(engine.Scan({1}) == Texts{L"start\\junk"});
   CHECK(engine.Clean({1}) == Texts{L"1 start\\junk"});
   CHECK(PathExists(start + L"\\inner\\file"));

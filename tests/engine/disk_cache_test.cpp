@@ -8,6 +8,7 @@
 #include "support/files.h"
 #include "support/import_hook.h"
 #include "support/stock.h"
+#include "support/system_links.h"
 #include "support/test.h"
 
 namespace zjunksweep {
@@ -85,11 +86,14 @@ TEST_CASE_FIXTURE(CachedItems, "the false-alarm filter withdraws a kind, a rule 
   }
 }
 
-TEST_CASE_FIXTURE(CachedItems, "a cached file is not deleted through a folder link") {
+TEST_CASE_FIXTURE(CachedItems,
+                  "a cached file is not found behind a user's link, nor deleted behind any") {
   const std::wstring document = MakeFile(WorkPath(L"documents\\letter"));
   WriteEnumCache(
       EnumCacheItem(MakeFolderLink(WorkPath(L"link"), WorkPath(L"documents")) + L"\\letter", 3));
   TestEngine engine(rules);
+  CHECK(engine.Scan({31}) == Texts{L"own\\walked"});
+  const SystemOwnedLinks system_links(engine.module());
   engine.Scan({31});
   CHECK(engine.Clean({31}) == Texts{L"0 link\\letter", L"1 own\\walked"});
   CHECK(PathExists(document));

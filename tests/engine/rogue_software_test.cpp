@@ -4,6 +4,7 @@
 #include "support/files.h"
 #include "support/stock.h"
 #include "support/system_fixer.h"
+#include "support/system_links.h"
 #include "support/test.h"
 
 namespace zjunksweep {
@@ -112,12 +113,17 @@ TEST_CASE_FIXTURE(RogueMachine, "the shared rogue task runs once per reset, the 
 
 TEST_CASE_FIXTURE(RogueMachine, "a rogue scan enters no link and no relative folder") {
   MakeFolderLink(WorkPath(L"bar\\link"), WorkPath(L"two"));
+  MakeFolderLink(WorkPath(L"user's link"), WorkPath(L"two"));
   SetCurrentDirectoryW(WorkPath().c_str());
   SetFixerFindings(kThirdRogueTask, {RogueProgram(L"Linked", 3, WorkPath(L"bar")),
                                      RogueProgram(L"Relative", 3, L"ads\\sub"),
-                                     RogueProgram(L"Missing", 3, WorkPath(L"missing"))});
+                                     RogueProgram(L"Missing", 3, WorkPath(L"missing")),
+                                     RogueProgram(L"Behind", 3, WorkPath(L"user's link"))});
   CHECK(engine.Scan({kThird}) == Texts{L"bar\\a.dll"});
-  CHECK(engine.host.LinesOf(kItemScanEnd) == Texts{L"8 81000003 3 " + Clusters(1)});
+  CHECK(engine.host.LinesOf(kItemScanEnd) == Texts{L"8 81000003 4 " + Clusters(1)});
+  const SystemOwnedLinks system_links(engine.module());
+  engine->Reset();
+  CHECK(engine.Scan({kThird}) == Texts{L"bar\\a.dll", L"user's link\\d.dll"});
 }
 
 TEST_CASE_FIXTURE(RogueMachine, "an excluded rogue program is neither fixed nor counted") {

@@ -67,7 +67,7 @@ TEST_CASE("a script cannot name what is relative, a mask, special or behind a li
   MakeFile(L"D:\\file");
   SetCurrentDirectoryW(WorkPath().c_str());
   LetScriptReport({L"", L"relative", L"\\t\\work\\relative", WorkPath(L"kept\\*"), link,
-                   link + L'\\', link + L"\\.", Aged(L"D:\\", 10),
+                   link + L'\\', link + L"\\.", link + L"\\file", Aged(L"D:\\", 10),
                    Aged(GetWindowsFolder(), 10) + L"\\temp\\..", Aged(WorkPath(L"junk"), 10)});
   TestEngine engine{ScriptItem(R"(scfiletimelimit="1")")};
   CHECK(engine.Scan({7}) == Texts{L"junk"});

@@ -6,6 +6,7 @@
 #include "support/import_hook.h"
 #include "support/registry.h"
 #include "support/stock.h"
+#include "support/system_links.h"
 #include "uninstallitem/uninstall_host.h"
 
 namespace zjunksweep {
@@ -212,7 +213,7 @@ TEST_CASE_FIXTURE(UninstallHost, "a name that the system would take for another'
         1);
 }
 
-TEST_CASE_FIXTURE(UninstallHost, "only the link that a rule starts behind is followed") {
+TEST_CASE_FIXTURE(UninstallHost, "only a system's link that a rule starts behind is followed") {
   MakeFile(L"D:\\Theirs\\file");
   MakeFolder(L"D:\\Theirs\\empty");
   MakeFile(L"D:\\Moved\\own");
@@ -220,8 +221,13 @@ TEST_CASE_FIXTURE(UninstallHost, "only the link that a rule starts behind is fol
   MakeFolder(L"D:\\Moved\\swapped\\empty");
   MakeFolderLink(L"D:\\Moved\\link", L"D:\\Theirs");
   MakeFolderLink(WorkPath(L"Foo"), L"D:\\Moved");
-  const auto item = ItemLeaving(
-      Concat(kWholeMainFolder, LR"(<file path='D:\Moved\&lt;link&gt;' wildcard='*'/>)"));
+  const auto rules =
+      Concat(kWholeMainFolder, LR"(<file path='D:\Moved\&lt;link&gt;' wildcard='*'/>)");
+  CHECK(ItemLeaving(rules)->GetFileCount() == 0);
+  CHECK(WasLogged(L"Folder link of another owner passed over: " + WorkPath(L"Foo")));
+
+  const SystemOwnedLinks system_links(library.module());
+  const auto item = ItemLeaving(rules);
   CHECK(item->GetFileCount() == 2);
 
   REQUIRE(MoveFileW(L"D:\\Moved\\swapped", WorkPath(L"away").c_str()));

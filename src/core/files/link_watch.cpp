@@ -6,10 +6,12 @@
 
 namespace zjunksweep {
 
-void LinkWatch::AcceptLinksOf(std::wstring_view start) {
+bool LinkWatch::AcceptLinksOf(std::wstring_view start, LinkOwners& owners) {
+  if (!owners.FindForeignLink(start).empty()) return false;
   for (auto folder = TrimRight(start, kSeparators); !folder.empty(); folder = FolderAbove(folder)) {
     if (IsFolderLinkPath(folder)) accepted_links_.emplace(folder);
   }
+  return true;
 }
 
 bool LinkWatch::IsNewLink(std::wstring_view folder) const {

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "core/files/link_owners.h"
 #include "core/text/letter_case.h"
 
 namespace zjunksweep {
@@ -13,8 +14,10 @@ namespace zjunksweep {
 // scan was led through by its own starting path.
 class LinkWatch {
  public:
-  // At the scan: accepts the start of a walk and the folders above it, where they are links.
-  void AcceptLinksOf(std::wstring_view start);
+  // At the scan: accepts the start of a walk and the folders above it, where they are links. False,
+  // accepting nothing, when `owners` finds one of them to be someone else's: the start then names
+  // nothing.
+  [[nodiscard]] bool AcceptLinksOf(std::wstring_view start, LinkOwners& owners);
 
   // Whether the folder itself is a link that was not accepted.
   bool IsNewLink(std::wstring_view folder) const;

@@ -1,0 +1,71 @@
+// Folder links at and above the places that rules name.
+#include <algorithm>
+
+#include "core/text/strings.h"
+#include "support/engine.h"
+#include "support/files.h"
+#include "support/system_links.h"
+#include "support/test.h"
+
+namespace zjunksweep {
+namespace {
+
+constexpr char kWholeTree[] = R"(wildcard="*" recursion="1" depth="9")";
+
+size_t CountRecords(std::wstring_view text) {
+  return std::ranges::count_if(ReadLog(), [&](const std::wstring& record) {
+    return record.find(text) != std::wstring::npos;
+  });
+}
+
+// A user has made two links to a folder of precious files before the scan.
+struct PreciousFiles {
+  PreciousFiles() {
+    MakeFile(WorkPath(L"precious\\letter"));
+    MakeFile(WorkPath(L"precious\\Cache\\photo"));
+    MakeFolderLink(WorkPath(L"junk"), WorkPath(L"precious"));
+    MakeFolderLink(WorkPath(L"vendor"), WorkPath(L"precious"));
+    SetEnvironmentVariableW(L"JUNKSWEEP_LINK", WorkPath(L"junk").c_str());
+    MakeFile(WorkPath(L"mapping.json"),
+             WideToUtf8String(
+                 Concat(L"{\"v\": \"", ReplaceAll(WorkPath(), L"\\", L"\\\\"), L"\\\\vendor\"}")));
+  }
+};
+
+// Rules that look there: at the link and below it, written out, from a variable and from a
+// mapping.
+struct LinkedRules : PreciousFiles {
+  TestEngine engine{{
+      {1, 1, Rules(Dir(L"junk", kWholeTree))},
+      {2, 1, Rules(Dir(L"vendor\\Cache", kWholeTree))},
+      {3, 1, Rules(R"(<dir path="%JUNKSWEEP_LINK%" wildcard="*"/>)")},
+      {4, 1,
+       "<os><mapping><jsonConfig name='m' structure='v' fileName='" +
+           WideToUtf8String(WorkPath(L"mapping.json")) +
+           "'/></mapping><execute subid='0'><dir path='%m%\\Cache' wildcard='*'/></execute></os>"},
+  }};
+};
+
+TEST_CASE_FIXTURE(LinkedRules, "a user's link at or above a rule's folder leads nowhere") {
+  CHECK(engine.Scan({1, 2, 3, 4}).empty());
+  CHECK(engine.Clean({1, 2, 3, 4}).empty());
+  CHECK(ListTree(WorkPath(L"precious")) == Texts{L"Cache", L"Cache\\photo", L"letter"});
+  for (const wchar_t* link : {L"junk", L"vendor"})
+    CHECK(CountRecords(Concat(L"Folder link of another owner passed over: ", WorkPath(link))) == 1);
+}
+
+TEST_CASE_FIXTURE(LinkedRules,
+                  "a link that the system owns is passed, and asked about once a scan") {
+  const SystemOwnedLinks system_links(engine.module());
+  const Texts found = {L"junk\\Cache\\photo", L"junk\\letter", L"junk\\letter",
+                       L"vendor\\Cache\\photo", L"vendor\\Cache\\photo"};
+  CHECK(engine.Scan({1, 2, 3, 4}) == found);
+  CHECK(SystemOwnedLinks::queries() == 2);
+  CHECK(engine.Scan({}) == found);
+  CHECK(SystemOwnedLinks::queries() == 4);
+  CHECK(engine.Clean({2}) == Texts{L"1 vendor\\Cache\\photo"});
+  CHECK(ListTree(WorkPath(L"precious")) == Texts{L"Cache", L"letter"});
+}
+
+}  // namespace
+}  // namespace zjunksweep
