@@ -1,7 +1,12 @@
 // What the rules of an item find.
+#include <shlobj.h>
+
+#include "core/files/path_text.h"
+#include "core/platform/environment.h"
 #include "core/platform/unique_resource.h"
 #include "support/engine.h"
 #include "support/files.h"
+#include "support/registry.h"
 #include "support/stock.h"
 #include "support/test.h"
 
@@ -34,6 +39,17 @@ void Plant(const Texts& relative_paths) {
 void PlantAges() {
   for (const auto& [name, minutes] : {std::pair{L"future", -600}, {L"new", 30}, {L"old", 1500}})
     SetAgeInMinutes(MakeFile(WorkPath(name)), minutes);
+}
+
+TEST_CASE("a mapping that ends at a place that all users share finds nothing there") {
+  const OtherUserProfile other_user(WorkPath(L"Profiles\\ann"));
+  Plant({L"Profiles\\ann\\Documents\\thesis.doc", L"Profiles\\ann\\AppData\\Vendor\\cache.dat"});
+  constexpr char kSweep[] = R"(<dir path="%m%" wildcard="*" recursion="1" depth="9"/>)";
+  TestEngine engine({{1, 1, MappedRules(WorkPath(L"Profiles"), kSweep)},
+                     {2, 1, MappedRules(WorkPath(L"Profiles\\ann"), kSweep)},
+                     {3, 1, MappedRules(GetParentFolder(GetShellFolder(CSIDL_APPDATA)), kSweep)},
+                     {4, 1, MappedRules(WorkPath(L"Profiles\\ann\\AppData\\Vendor"), kSweep)}});
+  CHECK(engine.Scan({1, 2, 3, 4}) == Texts{L"Profiles\\ann\\AppData\\Vendor\\cache.dat"});
 }
 
 TEST_CASE("names are chosen by wildcards, filtrations and the name pattern") {

@@ -5,6 +5,7 @@
 
 #include "core/platform/host_paths.h"
 #include "core/text/encoding.h"
+#include "core/text/strings.h"
 #include "support/files.h"
 
 namespace zjunksweep {
@@ -84,6 +85,16 @@ std::string RuleXml(const std::vector<TestItem>& items) {
 std::string Rules(std::string_view rules, uint32_t sub_id, uint32_t level) {
   return "<os><execute" + Attribute("name", sub_id, "Sub ") + Attribute("subid", sub_id) +
          Attribute("level", level) + '>' + std::string(rules) + "</execute></os>";
+}
+
+std::string MappedRules(std::wstring_view value, std::string_view rules) {
+  static int count = 0;
+  const std::wstring json = Concat(L"{\"v\": \"", ReplaceAll(value, L"\\", L"\\\\"), L"\"}");
+  const std::wstring file =
+      MakeFile(WorkPath(L"mappings\\" + std::to_wstring(++count)), WideToUtf8String(json));
+  return "<os><mapping><jsonConfig" + Attribute("name", "m") + Attribute("structure", "v") +
+         Attribute("fileName", WideToUtf8String(file)) + "/></mapping><execute" +
+         Attribute("subid", "0") + '>' + std::string(rules) + "</execute></os>";
 }
 
 std::string Dir(std::wstring_view folder, std::string_view attributes) {

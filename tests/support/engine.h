@@ -27,6 +27,9 @@ struct TestItem {
 std::string RuleXml(const std::vector<TestItem>& items);
 // An item's body with these rules as the sub-item `sub_id`, named "Sub 3" and so on.
 std::string Rules(std::string_view rules, uint32_t sub_id = 0, uint32_t level = 0);
+// An item's body in which "%m%" in the rules stands for `value`, as the program that the mapping
+// "m" reads has it.
+std::string MappedRules(std::wstring_view value, std::string_view rules);
 // A rule for a folder below the working folder.
 std::string Dir(std::wstring_view folder, std::string_view attributes = R"(wildcard="*")");
 
