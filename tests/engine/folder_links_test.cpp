@@ -26,9 +26,6 @@ struct PreciousFiles {
     MakeFolderLink(WorkPath(L"junk"), WorkPath(L"precious"));
     MakeFolderLink(WorkPath(L"vendor"), WorkPath(L"precious"));
     SetEnvironmentVariableW(L"JUNKSWEEP_LINK", WorkPath(L"junk").c_str());
-    MakeFile(WorkPath(L"mapping.json"),
-             WideToUtf8String(
-                 Concat(L"{\"v\": \"", ReplaceAll(WorkPath(), L"\\", L"\\\\"), L"\\\\vendor\"}")));
   }
 };
 
@@ -39,10 +36,7 @@ struct LinkedRules : PreciousFiles {
       {1, 1, Rules(Dir(L"junk", kWholeTree))},
       {2, 1, Rules(Dir(L"vendor\\Cache", kWholeTree))},
       {3, 1, Rules(R"(<dir path="%JUNKSWEEP_LINK%" wildcard="*"/>)")},
-      {4, 1,
-       "<os><mapping><jsonConfig name='m' structure='v' fileName='" +
-           WideToUtf8String(WorkPath(L"mapping.json")) +
-           "'/></mapping><execute subid='0'><dir path='%m%\\Cache' wildcard='*'/></execute></os>"},
+      {4, 1, MappedRules(WorkPath(L"vendor"), R"(<dir path="%m%\Cache" wildcard="*"/>)")},
   }};
 };
 

@@ -223,7 +223,10 @@ TEST_CASE_FIXTURE(UninstallHost, "only a system's link that a rule starts behind
   MakeFolderLink(WorkPath(L"Foo"), L"D:\\Moved");
   const auto rules =
       Concat(kWholeMainFolder, LR"(<file path='D:\Moved\&lt;link&gt;' wildcard='*'/>)");
-  CHECK(ItemLeaving(rules)->GetFileCount() == 0);
+  const auto refused = ItemLeaving(rules);
+  CHECK(refused->GetFileCount() == 0);
+  ScanAndClean(refused);
+  CHECK(PathExists(L"D:\\Moved\\own"));
   CHECK(WasLogged(L"Folder link of another owner passed over: " + WorkPath(L"Foo")));
 
   const SystemOwnedLinks system_links(library.module());
