@@ -3,6 +3,7 @@
 #include "core/platform/host_paths.h"
 #include "support/disk_enum_files.h"
 #include "support/files.h"
+#include "support/refused_looks.h"
 #include "support/stock.h"
 #include "support/system_links.h"
 
@@ -106,6 +107,25 @@ TEST_CASE("a special file behind a user's folder link is not deleted, behind a s
   host.engine->DealWithSpecialFiles();
   CHECK(host.messages.at(4) == L"104 " + behind_link + L" deleted=1");
   CHECK_FALSE(PathExists(behind_link));
+}
+
+TEST_CASE("a locked special file that may not be looked at or listed is not deleted") {
+  DiskEnumHost host;
+  for (const DWORD refusal : {ERROR_ACCESS_DENIED, ERROR_SHARING_VIOLATION, ERROR_NOT_READY}) {
+    CAPTURE(refusal);
+    const std::wstring folder = WorkPath(L"a" + std::to_wstring(refusal));
+    const std::wstring path = MakeFile(folder + L"\\locked");
+    const UniqueHandle lock = LockAgainstAll(path);
+    host.engine->ClearSpecialFiles();
+    host.engine->AddSpecialFile(path.c_str());
+    host.messages.clear();
+    {
+      const RefusedLooks refused(host.library.module(), folder, refusal);
+      host.engine->DealWithSpecialFiles();
+    }
+    CHECK(host.messages == Texts{L"100", Concat(L"104 ", path, L" deleted=0"), L"101"});
+    CHECK(WasLogged(L"DeleteFile failed, Path: " + path));
+  }
 }
 
 }  // namespace

@@ -165,15 +165,46 @@ TEST_CASE("the shell may not take a page's folder along, and its word does not c
   CHECK((shell_flags & FOF_NO_CONNECTED_ELEMENTS) != 0);
 }
 
-BOOL WINAPI DenyStatus(const wchar_t*, GET_FILEEX_INFO_LEVELS, void*) {
-  SetLastError(ERROR_ACCESS_DENIED);
+DWORD status_error = ERROR_SUCCESS;
+DWORD listing_error = ERROR_SUCCESS;
+decltype(&FindFirstFileW) find_first = nullptr;
+
+BOOL WINAPI FailStatus(const wchar_t*, GET_FILEEX_INFO_LEVELS, void*) {
+  SetLastError(status_error);
   return FALSE;
 }
 
-TEST_CASE("a file that only its folder still shows is not gone") {
+HANDLE WINAPI FailListing(const wchar_t* search, WIN32_FIND_DATAW* data) {
+  if (listing_error == ERROR_SUCCESS) return find_first(search, data);
+  SetLastError(listing_error);
+  return INVALID_HANDLE_VALUE;
+}
+
+TEST_CASE("a file is gone only when it is known to be missing") {
   const std::wstring file = MakeFile(WorkPath(L"pending"));
-  const ImportHook hook(nullptr, "GetFileAttributesExW", DenyStatus);
-  CHECK(GetFileFate(file) == FileFate::kOnlyListed);
+  const ImportHook status_hook(nullptr, "GetFileAttributesExW", FailStatus);
+  const ImportHook listing_hook(nullptr, "FindFirstFileW", FailListing);
+  find_first = listing_hook.original<HANDLE WINAPI(const wchar_t*, WIN32_FIND_DATAW*)>();
+  const struct {
+    DWORD status_error;
+    DWORD listing_error;
+    FileFate fate;
+  } cases[] = {
+      {ERROR_ACCESS_DENIED, ERROR_SUCCESS, FileFate::kPresent},
+      {ERROR_SHARING_VIOLATION, ERROR_SUCCESS, FileFate::kPresent},
+      {ERROR_FILE_NOT_FOUND, ERROR_SUCCESS, FileFate::kOnlyListed},
+      {ERROR_FILE_NOT_FOUND, ERROR_ACCESS_DENIED, FileFate::kPresent},
+      {ERROR_FILE_NOT_FOUND, ERROR_NOT_READY, FileFate::kPresent},
+      {ERROR_FILE_NOT_FOUND, ERROR_FILE_NOT_FOUND, FileFate::kGone},
+      {ERROR_PATH_NOT_FOUND, ERROR_PATH_NOT_FOUND, FileFate::kGone},
+  };
+  for (const auto& test : cases) {
+    CAPTURE(test.status_error);
+    CAPTURE(test.listing_error);
+    status_error = test.status_error;
+    listing_error = test.listing_error;
+    CHECK(GetFileFate(file) == test.fate);
+  }
 }
 
 TEST_CASE("a file is created with its folders, once") {

@@ -5,6 +5,7 @@
 #include "support/engine.h"
 #include "support/files.h"
 #include "support/import_hook.h"
+#include "support/refused_looks.h"
 #include "support/stock.h"
 #include "support/system_links.h"
 #include "support/test.h"
@@ -143,6 +144,26 @@ TEST_CASE("a locked file is reported and not offered again that day") {
   engine->Initialize();
   MakeFile(WorkPath(L"a\\other"));
   CHECK(engine.Scan({}) == Texts{L"a\\other"});
+}
+
+TEST_CASE("a locked file that may not be looked at or listed is still there") {
+  InstallFromStock(L"zinfoc.dll");
+  TurnOnDetailReports();
+  const std::wstring path = MakeFile(WorkPath(L"a\\locked"));
+  const UniqueHandle lock = LockAgainstAll(path);
+  TestEngine engine({{1, 1, Rules(Dir(L"a"))}});
+  engine.Scan({1});
+  {
+    const RefusedLooks refused(engine.module(), WorkPath(L"a"), ERROR_ACCESS_DENIED);
+    CHECK(engine.Clean({1}) == Texts{L"0 a\\locked"});
+  }
+  CHECK(ItemTotals(engine) == Texts{L"1 1 0 0"});
+  CHECK(WasLogged(L"DeleteFile failed, Path: " + path));
+  CHECK(SentReports(L"ravo_clear_delfail") ==
+        Texts{L"table=ravo_clear_delfail filepath=" + path + L" rubbishsize=4"});
+  engine->Uninitialize();
+  engine->Initialize();
+  CHECK(engine.Scan({}).empty());
 }
 
 TEST_CASE("a locked file counts as removed only when the deletion helper takes it") {

@@ -5,6 +5,7 @@
 #include "core/platform/environment.h"
 #include "support/import_hook.h"
 #include "support/registry.h"
+#include "support/refused_looks.h"
 #include "support/stock.h"
 #include "support/system_links.h"
 #include "uninstallitem/uninstall_host.h"
@@ -94,6 +95,26 @@ TEST_CASE_FIXTURE(UninstallHost, "a locked file is offered to the suite's module
   const auto other = Ask(L"foo");
   ScanAndClean(other);
   CHECK(other->GetFailedCount() == 0);
+}
+
+TEST_CASE_FIXTURE(UninstallHost,
+                  "a locked file that may not be looked at or listed is not deleted") {
+  InstallFromStock(L"zinfoc.dll");
+  for (const DWORD refusal : {ERROR_ACCESS_DENIED, ERROR_SHARING_VIOLATION, ERROR_NOT_READY}) {
+    CAPTURE(refusal);
+    const std::wstring folder = L"Foo\\a" + std::to_wstring(refusal);
+    const std::wstring path = MakeKilobytes(folder + L"\\locked", 2);
+    const UniqueHandle lock = LockAgainstAll(path);
+    const auto item = ItemLeaving(kWholeMainFolder);
+    item->ScanResidual();
+    {
+      const RefusedLooks refused(library.module(), WorkPath(folder), refusal);
+      item->Clean();
+    }
+    CHECK(WasLogged(path + L"   ***   Failed!    Size:2048"));
+    CHECK(item->GetFailedCount() == 1);
+    CHECK(SentReports(L"ravo_clear_uninstall_fail").back().ends_with(L"failpath=" + path));
+  }
 }
 
 IResidualItem* item_to_stop = nullptr;

@@ -59,17 +59,25 @@ bool RemovePath(const std::wstring& path) {
   const auto status = GetFileStatus(path);
   if (status && status->is_folder) return RemoveDirectoryW(path.c_str());
   if (status) DeleteThroughShell(path);
-  return IsPathMissing(path);
+  const DWORD error = GetLastError();
+  if (GetFileFate(path) == FileFate::kGone) return true;
+  SetLastError(error);
+  return false;
 }
 
 FileFate GetFileFate(const std::wstring& path) {
-  if (path.size() >= MAX_PATH || PathExists(path)) return FileFate::kPresent;
+  if (path.size() >= MAX_PATH || !IsPathMissing(path)) return FileFate::kPresent;
   // A search for the one name costs the same in a folder of any size.
   const std::wstring own_path(StripTrailingSeparators(path));
-  for (const FolderEntry& entry : FolderListing(own_path, FolderLinks::kListed)) {
+  FolderListing listing(own_path, FolderLinks::kListed);
+  for (const FolderEntry& entry : listing) {
     if (EqualsNoCase(entry.name(), PathFileName(own_path))) return FileFate::kOnlyListed;
   }
-  return FileFate::kGone;
+  // A folder that may not be listed may still hold the file.
+  const DWORD error = listing.error();
+  const bool is_unlisted =
+      error == ERROR_SUCCESS || error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+  return is_unlisted ? FileFate::kGone : FileFate::kPresent;
 }
 
 bool DealWithSepcialFile(const std::wstring& path, unsigned long error) {

@@ -22,8 +22,9 @@ enum class FileFate {
   kGone,
 };
 
-// What became of a file that could not be deleted. One whose path is too long for the system to
-// tell counts as present.
+// What became of a file that could not be deleted. It is gone only when it is known to be missing:
+// one whose status or listing is refused, or whose path is too long for the system to tell, counts
+// as present.
 FileFate GetFileFate(const std::wstring& path);
 
 // Whether a file whose deletion failed with `error` is gone all the same. Logs what it finds.

@@ -1,0 +1,23 @@
+// A file that may be neither looked at nor listed, as its access list or another's open handle can
+// make it.
+#pragma once
+
+#include <string>
+
+#include "support/import_hook.h"
+
+namespace zjunksweep {
+
+// While it lives, the module's status reads and listings of what lies below `folder` fail with
+// `error`. One at a time.
+class RefusedLooks {
+ public:
+  RefusedLooks(HMODULE module, std::wstring folder, DWORD error);
+
+ private:
+  ImportHook status_;
+  ImportHook attributes_;
+  ImportHook listing_;
+};
+
+}  // namespace zjunksweep
