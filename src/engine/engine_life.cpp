@@ -1,7 +1,6 @@
 // The engine's life, state and settings.
 #include "ScanObject/rogue_soft_scanner.h"
 #include "ScanObject/script_scanner.h"
-#include "core/deletion/daily_path_list.h"
 #include "core/deletion/delete_helper.h"
 #include "core/deletion/scan_globals.h"
 #include "core/log/log.h"
@@ -10,7 +9,6 @@
 #include "core/reports/report_settings.h"
 #include "engine/junk_sweep_engine.h"
 #include "engine/out_values.h"
-#include "reg_clean/sregtrash_list.h"
 
 namespace zjunksweep {
 
@@ -22,11 +20,8 @@ HRESULT ZJunkSweepEngine::Initialize() {
       ZLOG(kWarning) << L"Trash Configure Manager initialize failed.";
       return kEngineConfigFailed;
     }
-    StrashList().Clear();
-    StrashList().Load();
+    daily_lists_.Take();
     cache_scanner_.Init();
-    GetSregtrashList().Clear();
-    GetSregtrashList().Load();
     return S_OK;
   });
 }
@@ -44,13 +39,7 @@ HRESULT ZJunkSweepEngine::Uninitialize() {
       host_.SetStopped(false);
     });
     controller_.ClearResults();
-    // An engine that never read the day's list would save an empty one over it.
-    if (configure_manager_.is_loaded()) {
-      StrashList().Save();
-      StrashList().Clear();
-      GetSregtrashList().SaveIfDirty();
-      GetSregtrashList().Clear();
-    }
+    daily_lists_.Release();
     return S_OK;
   });
 }

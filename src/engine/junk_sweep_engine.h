@@ -13,6 +13,7 @@
 #include "FalseAlarmKiller/false_alarm_killer.h"
 #include "ResultObject/scanner_callback.h"
 #include "core/platform/dll_edge.h"
+#include "engine/daily_lists.h"
 #include "engine/host_channel.h"
 #include "engine/scan_controller.h"
 #include "engine/soft_info_report.h"
@@ -165,6 +166,9 @@ class ZJunkSweepEngine final : public IZJunkSweepEngine, private IZScannerCallba
   bool use_disk_cache_ = true;
 
   ZTrashConfigureManager configure_manager_;
+  // Held only after the rule database has loaded: an engine that never read the day's lists would
+  // save empty ones over them.
+  DailyListsHold daily_lists_;
   ZJunkSweepFalseAlarmKiller filter_;
   ZDiskEnumCacheScanner cache_scanner_{configure_manager_, filter_};
   ScanController controller_{configure_manager_, filter_, *this};

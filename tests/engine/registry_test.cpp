@@ -204,6 +204,25 @@ TEST_CASE_FIXTURE(DeadStartup,
   CHECK(RegistryEngine().Scan({kItem}) == Texts{RunPath(L"new")});
 }
 
+TEST_CASE_FIXTURE(DeadStartup, "the engines of one process share the day's failures") {
+  const UniqueHandle lock = LockAgainstAll(MakeFile(WorkPath(L"a\\locked")));
+  std::vector<TestItem> items{{1, 1, Rules(Dir(L"a"))}};
+  for (uint32_t id = kFirstRegistryItem; id <= kLastRegistryItem; ++id)
+    items.push_back({id, kRegistryCategory});
+  const std::string rules = RuleXml(items);
+  RegistryEngine first(rules);
+  first.Scan({1, kItem});
+  DeleteRegValue(HKEY_LOCAL_MACHINE, kRunKey, L"b", RegView::kDefault);
+  CHECK(first.Clean({1, kItem}) ==
+        Texts{L"0 " + RunPath(L"b"), L"0 a\\locked", L"1 " + RunPath(L"a"), L"1 " + RunPath(L"c")});
+  run.Set({}, L"b", kDeadCommand);
+  CHECK(RegistryEngine(rules).Scan({1, kItem}).empty());
+  CHECK(first.Scan({1, kItem}).empty());
+  first->Uninitialize();
+  first->Initialize();
+  CHECK(first.Scan({1, kItem}).empty());
+}
+
 TEST_CASE_FIXTURE(DeadStartup,
                   "without a backup no registry entry is removed, and all are offered again") {
   uint32_t category_id = kRegistryCategory;
