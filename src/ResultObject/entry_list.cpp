@@ -16,7 +16,7 @@ ZTrashSubItemResultBase* EntryList::AddIfNew(std::unique_ptr<ZTrashSubItemResult
   Slot& slot = FindSlot(entry->GetPath());
   if (slot.entry != nullptr) return nullptr;
   ZTrashSubItemResultBase& added = Add(std::move(entry));
-  slot.entry = &added;
+  Index(slot, added);
   ++indexed_count_;
   return &added;
 }
@@ -24,6 +24,16 @@ ZTrashSubItemResultBase* EntryList::AddIfNew(std::unique_ptr<ZTrashSubItemResult
 const IZSubItemResult* EntryList::Find(std::wstring_view path) const {
   UpdateIndex();
   return FindSlot(path).entry;
+}
+
+const IZSubItemResult* EntryList::FindUncached(std::wstring_view path) const {
+  UpdateIndex();
+  return FindSlot(path).uncached;
+}
+
+void EntryList::Index(Slot& slot, const ZTrashSubItemResultBase& entry) {
+  if (slot.entry == nullptr) slot.entry = &entry;
+  if (slot.uncached == nullptr && !entry.GetCacheFlag()) slot.uncached = &entry;
 }
 
 EntryList::Slot& EntryList::FindSlot(std::wstring_view path) const {
@@ -39,8 +49,7 @@ void EntryList::UpdateIndex() const {
   if (index_.size() < 2 * (entries_.size() + 1)) GrowIndex();
   for (; indexed_count_ < entries_.size(); ++indexed_count_) {
     const ZTrashSubItemResultBase* entry = entries_[indexed_count_].get();
-    Slot& slot = FindSlot(entry->GetPath());
-    if (slot.entry == nullptr) slot.entry = entry;
+    Index(FindSlot(entry->GetPath()), *entry);
   }
 }
 

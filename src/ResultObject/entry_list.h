@@ -19,6 +19,8 @@ class EntryList {
 
   // The first entry with this path; null when there is none.
   const IZSubItemResult* Find(std::wstring_view path) const;
+  // The same among the entries that did not come through the disk cache.
+  const IZSubItemResult* FindUncached(std::wstring_view path) const;
 
   size_t size() const { return entries_.size(); }
   auto begin() const { return entries_.begin(); }
@@ -28,10 +30,12 @@ class EntryList {
   struct Slot {
     size_t hash = 0;
     const ZTrashSubItemResultBase* entry = nullptr;
+    const ZTrashSubItemResultBase* uncached = nullptr;
   };
 
   // The slot of this path or the free one that it would take, with the path's hash in it.
   Slot& FindSlot(std::wstring_view path) const;
+  static void Index(Slot& slot, const ZTrashSubItemResultBase& entry);
   // Afterwards every entry is indexed and there is room for one more.
   void UpdateIndex() const;
   void GrowIndex() const;

@@ -19,8 +19,7 @@ ZTrashSubItemResultBase* ZJunkSweepResultBase::AddSubItem(
 }
 
 bool ZJunkSweepResultBase::ContainsPath(std::wstring_view path) const {
-  const IZSubItemResult* entry = entries_.Find(path);
-  return entry != nullptr && !entry->GetCacheFlag();
+  return entries_.FindUncached(path) != nullptr;
 }
 
 bool ZJunkSweepResultBase::SelectSubItem(std::wstring_view path) {

@@ -63,6 +63,22 @@ TEST_CASE_FIXTURE(CachedItems, "cached files follow their sub-item's own hits, a
   CHECK(engine.Scan({31}) == Texts{L"far\\31"});
 }
 
+TEST_CASE("a file that a walk has found is not taken again from the cache") {
+  InstallFileTypeModule();
+  // The cache has the file for rules 4 and 5, and rule 5 also walks to it.
+  WriteEnumRules(EnumRuleItem(1, "<pattern id='3' mode='*'/>", 31, "4") +
+                 EnumRuleItem(2, "<pattern id='3' mode='*'/>", 31, "5"));
+  const std::wstring path = MakeFile(WorkPath(L"own\\both"));
+  WriteEnumCache(EnumCacheItem(path, 3, 1, 2000) + EnumCacheItem(path, 3, 2, 2000), 3);
+  // The cache is matched after the second category.
+  TestEngine engine(RuleXml({{11, 1, Rules(Dir(L"none"))},
+                             {21, 2, Rules(Dir(L"none"))},
+                             {31, 3, Rules(Dir(L"none"), 4, 2) + Rules(Dir(L"own"), 5, 3)}}));
+  CHECK(engine.Scan({11, 21, 31}) == Texts{L"own\\both", L"own\\both"});
+  CHECK(engine.host.LinesOf(TrashEngineMessageType::kItemScanEnd) ==
+        Texts{L"1 11 0 0", L"2 21 0 0", L"3 31 2 6096"});
+}
+
 TEST_CASE_FIXTURE(CachedItems, "the cache is matched after the second category, if it is in use") {
   TestEngine engine(rules);
   engine->SetUseDiskCache(0);
