@@ -121,12 +121,20 @@ std::wstring ResolveRegMapping(const ZTrashMappingItem& mapping) {
   return ToValue(mapping, text);
 }
 
-// Nothing unless the name comes to exactly one absolute path.
+bool IsBareFileName(std::wstring_view name) {
+  return !name.empty() && name.find_first_of(L"\\/:") == std::wstring_view::npos;
+}
+
+// Nothing unless the name comes to exactly one absolute path. The system's INI functions look for a
+// bare file name in the Windows folder, and so does an INI mapping.
 std::optional<std::wstring> ResolveMappingFile(const ZTrashMappingItem& mapping,
                                                const MappingValues& earlier) {
   TokenText file{ExpandPathVariable(mapping.file_name)};
   const bool is_single = TokenWalk(earlier).Expand(file, AllDisk::kPlainName).empty();
-  if (!is_single || !IsAbsolutePath(file.text)) return std::nullopt;
+  if (!is_single) return std::nullopt;
+  if (mapping.kind == Kind::kIni && IsBareFileName(file.text))
+    return AppendPathName(GetWindowsFolder(), file.text);
+  if (!IsAbsolutePath(file.text)) return std::nullopt;
   return file.text;
 }
 

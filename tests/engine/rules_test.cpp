@@ -3,6 +3,7 @@
 
 #include "core/files/path_text.h"
 #include "core/platform/environment.h"
+#include "core/platform/scope_exit.h"
 #include "core/platform/unique_resource.h"
 #include "support/engine.h"
 #include "support/files.h"
@@ -131,6 +132,18 @@ TEST_CASE("removerepeat refuses a path that another rule has found") {
   engine.Scan({1, 2});
   CHECK(engine.host.LinesOf(TrashEngineMessageType::kItemScanEnd) ==
         Texts{L"1 1 100 409600", L"1 2 200 819200"});
+}
+
+TEST_CASE("an INI mapping finds a bare file name in the Windows folder") {
+  const std::wstring ini = AppendPathName(GetWindowsFolder(), L"zjunksweep_test.ini");
+  const ScopeExit remove_ini([&] { DeleteFileW(ini.c_str()); });
+  MakeFile(ini, "[a]\r\ndir=" + WideToUtf8String(WorkPath(L"app")) + "\r\n");
+  MakeFile(WorkPath(L"app\\junk"));
+  const std::string mapping = R"(<os><mapping><iniConfig name="m" fileName="zjunksweep_test.ini" )"
+                              R"(appName="a" keyName="dir"/></mapping>)";
+  const std::string rules = Rules(R"(<dir path="%m%" wildcard="*"/>)");
+  TestEngine engine({{1, 1, mapping + rules.substr(std::string_view("<os>").size())}});
+  CHECK(engine.Scan({1}) == Texts{L"app\\junk"});
 }
 
 TEST_CASE("only an outdated app package is junk, and all of it") {
