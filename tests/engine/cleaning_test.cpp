@@ -1,6 +1,7 @@
 // What a clean deletes and what it spares.
 #include "core/files/file_status.h"
 #include "core/files/path_text.h"
+#include "core/platform/host_paths.h"
 #include "core/platform/modules.h"
 #include "support/engine.h"
 #include "support/files.h"
@@ -164,6 +165,20 @@ TEST_CASE("a locked file that may not be looked at or listed is still there") {
   engine->Uninitialize();
   engine->Initialize();
   CHECK(engine.Scan({}).empty());
+}
+
+TEST_CASE("saving the day's list removes the temporary files that a killed host left of it") {
+  const Texts others = {L"sregtrash.dat.1234.tmp", L"strash.dat.12a.tmp", L"strash.dat.tmp",
+                        L"strash.dat.1234.tmp.old", L"xstrash.dat.1234.tmp"};
+  const Texts stale = {L"strash.dat.1234.tmp", L"STRASH.DAT.5678.TMP"};
+  for (const Texts& names : {others, stale}) {
+    for (const std::wstring& name : names) MakeFile(DataFilePath(name));
+  }
+  TestEngine engine({{1, 1, Rules(Dir(L"a"))}});
+  engine->Uninitialize();
+  CHECK(IsExistingFile(DataFilePath(L"strash.dat")));
+  for (const std::wstring& name : others) CHECK(IsExistingFile(DataFilePath(name)));
+  for (const std::wstring& name : stale) CHECK_FALSE(PathExists(DataFilePath(name)));
 }
 
 TEST_CASE("a locked file counts as removed only when the deletion helper takes it") {

@@ -2,7 +2,12 @@
 
 #include <shlobj.h>
 
+#include <algorithm>
+
+#include "core/files/folder_listing.h"
 #include "core/files/path_text.h"
+#include "core/text/letter_case.h"
+#include "core/threads/critical_section.h"
 
 namespace zjunksweep {
 namespace {
@@ -24,6 +29,30 @@ bool WriteDurableFile(const std::wstring& path, std::string_view bytes) {
   return file && FlushFileBuffers(file.get());
 }
 
+// Whether `name` is that of a temporary file of the file `own_name`, written by some thread.
+bool IsTemporaryName(std::wstring_view name, std::wstring_view own_name) {
+  constexpr std::wstring_view kEnd = L".tmp";
+  if (!StartsWithNoCase(name, own_name) || !EndsWithNoCase(name, kEnd)) return false;
+  name.remove_prefix(own_name.size());
+  if (name.size() < kEnd.size() + 2 || name.front() != L'.') return false;
+  const std::wstring_view thread_id = name.substr(1, name.size() - 1 - kEnd.size());
+  return std::ranges::all_of(thread_id, [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+}
+
+// What the writers of a host that was killed left beside the file.
+void RemoveLeftTemporaries(const std::wstring& path) {
+  const std::wstring_view own_name = PathFileName(path);
+  const std::wstring folder = GetParentFolder(path);
+  for (const FolderEntry& entry : FolderListing(path + L".*.tmp")) {
+    if (!entry.is_folder() && IsTemporaryName(entry.name(), own_name))
+      DeleteFileW(AppendPathName(folder, entry.name()).c_str());
+  }
+}
+
+// Writers in this process wait for each other, so that none takes the other's temporary file for
+// a left one.
+CriticalSection replace_lock;
+
 }  // namespace
 
 UniqueHandle OpenFileForReading(const std::wstring& path, DWORD share_mode) {
@@ -44,6 +73,8 @@ std::optional<std::string> ReadWholeFile(const std::wstring& path, DWORD share_m
 }
 
 bool ReplaceFileContents(const std::wstring& path, std::string_view bytes) {
+  const ScopedLock lock(replace_lock);
+  RemoveLeftTemporaries(path);
   // Of two writers at once, each replaces the file with a whole one of its own.
   const std::wstring temporary = path + L'.' + std::to_wstring(GetCurrentThreadId()) + L".tmp";
   if (WriteDurableFile(temporary, bytes) &&
