@@ -1,4 +1,6 @@
 // What a clean deletes and what it spares.
+#include <optional>
+
 #include "core/files/file_status.h"
 #include "core/files/path_text.h"
 #include "core/platform/host_paths.h"
@@ -127,14 +129,20 @@ TEST_CASE("a folder cannot be exchanged for a link while its files are deleted")
   CHECK(ExchangeForLink(L"a"));
 }
 
-TEST_CASE("a locked file is reported and not offered again that day") {
+// A locked file, which the library may also be refused to look at or list, stays and is reported,
+// and it is not offered again that day.
+void CheckLockedFile(DWORD refusal) {
   InstallFromStock(L"zinfoc.dll");
   TurnOnDetailReports();
   const std::wstring path = MakeFile(WorkPath(L"a\\locked"));
   const UniqueHandle lock = LockAgainstAll(path);
   TestEngine engine({{1, 1, Rules(Dir(L"a"))}});
   engine.Scan({1});
-  CHECK(engine.Clean({1}) == Texts{L"0 a\\locked"});
+  {
+    std::optional<RefusedLooks> refused;
+    if (refusal != ERROR_SUCCESS) refused.emplace(engine.module(), WorkPath(L"a"), refusal);
+    CHECK(engine.Clean({1}) == Texts{L"0 a\\locked"});
+  }
   CHECK(ItemTotals(engine) == Texts{L"1 1 0 0"});
   CHECK(WasLogged(L"DeleteFile failed, Path: " + path + L" Err: 32"));
   CHECK(SentReports(L"ravo_clear_delfail") ==
@@ -147,24 +155,12 @@ TEST_CASE("a locked file is reported and not offered again that day") {
   CHECK(engine.Scan({}) == Texts{L"a\\other"});
 }
 
+TEST_CASE("a locked file is reported and not offered again that day") {
+  CheckLockedFile(ERROR_SUCCESS);
+}
+
 TEST_CASE("a locked file that may not be looked at or listed is still there") {
-  InstallFromStock(L"zinfoc.dll");
-  TurnOnDetailReports();
-  const std::wstring path = MakeFile(WorkPath(L"a\\locked"));
-  const UniqueHandle lock = LockAgainstAll(path);
-  TestEngine engine({{1, 1, Rules(Dir(L"a"))}});
-  engine.Scan({1});
-  {
-    const RefusedLooks refused(engine.module(), WorkPath(L"a"), ERROR_ACCESS_DENIED);
-    CHECK(engine.Clean({1}) == Texts{L"0 a\\locked"});
-  }
-  CHECK(ItemTotals(engine) == Texts{L"1 1 0 0"});
-  CHECK(WasLogged(L"DeleteFile failed, Path: " + path));
-  CHECK(SentReports(L"ravo_clear_delfail") ==
-        Texts{L"table=ravo_clear_delfail filepath=" + path + L" rubbishsize=4"});
-  engine->Uninitialize();
-  engine->Initialize();
-  CHECK(engine.Scan({}).empty());
+  CheckLockedFile(ERROR_ACCESS_DENIED);
 }
 
 TEST_CASE("saving the day's list removes the temporary files that a killed host left of it") {
