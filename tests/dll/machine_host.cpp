@@ -107,6 +107,8 @@ Texts Machine::RunEngine(const Library& library, bool cleans) const {
   engine->SetIncludeRegistryCategory(1);
   seen.Succeeds(L"Initialize", engine->Initialize());
   ReadCatalogue(*engine, seen);
+  // As a host does between scans: what an earlier engine of the process found is forgotten.
+  engine->Reset();
   for (const uint32_t item_id : kItems) engine->AddScanItem(item_id);
   seen.Succeeds(L"Scan", engine->Scan());
   seen.AddSorted(L"found", host.LinesOf(EntryFoundMessage::kType));
