@@ -38,13 +38,16 @@ bool RemoveDenyEntries(ACL* list) {
   return true;
 }
 
-// `read(list, descriptor)` and `write(list)` reach the access list of one key, as the security
-// functions do.
-bool ResetDacl(auto&& read, auto&& write) {
+constexpr SECURITY_INFORMATION kUnprotectedDacl =
+    DACL_SECURITY_INFORMATION | UNPROTECTED_DACL_SECURITY_INFORMATION;
+
+// Through the handle, so that the list changed is that of the key that was opened.
+bool ResetKeyDacl(HKEY key) {
   ACL* list = nullptr;
   UniqueLocal<PSECURITY_DESCRIPTOR> descriptor;
-  if (read(&list, descriptor.put()) != ERROR_SUCCESS || list == nullptr ||
-      !RemoveDenyEntries(list)) {
+  if (GetSecurityInfo(key, SE_REGISTRY_KEY, DACL_SECURITY_INFORMATION, nullptr, nullptr, &list,
+                      nullptr, descriptor.put()) != ERROR_SUCCESS ||
+      list == nullptr || !RemoveDenyEntries(list)) {
     return false;
   }
   const auto administrators = MakeSid(SDDL_BUILTIN_ADMINISTRATORS);
@@ -56,22 +59,8 @@ bool ResetDacl(auto&& read, auto&& write) {
                                 MakeInheritedEntry(users.get(), KEY_READ)};
   UniqueLocal<ACL*> merged;
   return SetEntriesInAclW(std::size(entries), entries, list, merged.put()) == ERROR_SUCCESS &&
-         write(merged.get()) == ERROR_SUCCESS;
-}
-
-constexpr SECURITY_INFORMATION kUnprotectedDacl =
-    DACL_SECURITY_INFORMATION | UNPROTECTED_DACL_SECURITY_INFORMATION;
-
-bool ResetKeyDacl(HKEY key) {
-  return ResetDacl(
-      [&](ACL** list, PSECURITY_DESCRIPTOR* descriptor) {
-        return GetSecurityInfo(key, SE_REGISTRY_KEY, DACL_SECURITY_INFORMATION, nullptr, nullptr,
-                               list, nullptr, descriptor);
-      },
-      [&](ACL* list) {
-        return SetSecurityInfo(key, SE_REGISTRY_KEY, kUnprotectedDacl, nullptr, nullptr, list,
-                               nullptr);
-      });
+         SetSecurityInfo(key, SE_REGISTRY_KEY, kUnprotectedDacl, nullptr, nullptr, merged.get(),
+                         nullptr) == ERROR_SUCCESS;
 }
 
 // The key's access list in a self-relative descriptor.
@@ -114,18 +103,6 @@ bool GrantBelow(HKEY key, RegView view, PSECURITY_DESCRIPTOR descriptor, int lev
 }
 
 }  // namespace
-
-bool ResetRegistryObjectDacl(std::wstring object_name) {
-  return ResetDacl(
-      [&](ACL** list, PSECURITY_DESCRIPTOR* descriptor) {
-        return GetNamedSecurityInfoW(object_name.data(), SE_REGISTRY_KEY, DACL_SECURITY_INFORMATION,
-                                     nullptr, nullptr, list, nullptr, descriptor);
-      },
-      [&](ACL* list) {
-        return SetNamedSecurityInfoW(object_name.data(), SE_REGISTRY_KEY, kUnprotectedDacl, nullptr,
-                                     nullptr, list, nullptr);
-      });
-}
 
 bool ResetRegistryKeyDacl(HKEY root, const std::wstring& path) {
   const RegKey key = OpenKeyToChange(root, path, kChangeAccessList, RegView::kDefault);
