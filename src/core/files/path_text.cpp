@@ -5,6 +5,7 @@
 #include <shlwapi.h>
 
 #include "core/text/ascii.h"
+#include "core/text/letter_case.h"
 #include "core/text/strings.h"
 
 namespace zjunksweep {
@@ -56,6 +57,11 @@ std::wstring PathJoin(std::wstring_view folder, std::wstring_view name) {
 
 std::wstring AppendPathName(std::wstring_view folder, std::wstring_view name) {
   return Concat(folder, folder.empty() || folder.back() == L'\\' ? L"" : L"\\", name);
+}
+
+bool IsSameOrInside(std::wstring_view path, std::wstring_view folder) {
+  return StartsWithNoCase(path, folder) &&
+         (path.size() == folder.size() || folder.ends_with(L'\\') || path[folder.size()] == L'\\');
 }
 
 }  // namespace zjunksweep

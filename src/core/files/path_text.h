@@ -31,4 +31,8 @@ std::wstring PathJoin(std::wstring_view folder, std::wstring_view name);
 // Puts a backslash between the two unless the folder is empty or ends with one.
 std::wstring AppendPathName(std::wstring_view folder, std::wstring_view name);
 
+// Whether `path` is `folder` or lies inside it, by whole names between backslashes and without
+// regard to case. Meant for normalised paths and the system's names of registry keys.
+bool IsSameOrInside(std::wstring_view path, std::wstring_view folder);
+
 }  // namespace zjunksweep

@@ -14,7 +14,6 @@
 #include "core/platform/unique_resource.h"
 #include "core/platform/wow64.h"
 #include "core/registry/reg_key.h"
-#include "core/text/letter_case.h"
 
 namespace zjunksweep {
 namespace {
@@ -36,11 +35,6 @@ std::optional<std::array<DWORD, 3>> GetFolderIdentity(const std::wstring& path) 
 std::wstring ReadFolderText(const RegKey& key, const std::wstring& name) {
   const auto value = key.Read(name);
   return value && value->IsText() ? ExpandEnvironment(value->Text()) : L"";
-}
-
-bool HoldsOrIs(std::wstring_view folder, std::wstring_view place) {
-  if (!StartsWithNoCase(place, folder)) return false;
-  return place.size() == folder.size() || folder.ends_with(L'\\') || place[folder.size()] == L'\\';
 }
 
 }  // namespace
@@ -79,8 +73,8 @@ bool SharedPlaces::IsSharedPath(std::wstring_view path) const {
   const auto normal = NormalizePath(path);
   if (!normal) return false;
   if (IsRootPath(*normal)) return true;
-  return std::ranges::any_of(places_,
-                             [&](const std::wstring& place) { return HoldsOrIs(*normal, place); });
+  return std::ranges::any_of(
+      places_, [&](const std::wstring& place) { return IsSameOrInside(place, *normal); });
 }
 
 bool SharedPlaces::LeadsToSharedPlace(const std::wstring& path) const {

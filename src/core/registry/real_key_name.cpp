@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/files/path_text.h"
 #include "core/platform/modules.h"
 #include "core/platform/unique_resource.h"
 #include "core/text/letter_case.h"
@@ -34,14 +35,10 @@ std::wstring GetUserHiveName(HKEY root, std::wstring_view path) {
   return user.empty() ? L"" : Concat(kUsersHive, user);
 }
 
-bool IsInHive(std::wstring_view name, std::wstring_view hive) {
-  return StartsWithNoCase(name, hive) && (name.size() == hive.size() || name[hive.size()] == L'\\');
-}
-
 bool IsInUserHives(HKEY key, const std::wstring& hive) {
   const auto name = GetRealKeyName(key);
   return !hive.empty() && name &&
-         (IsInHive(*name, hive) || IsInHive(*name, Concat(hive, kClassesSuffix)));
+         (IsSameOrInside(*name, hive) || IsSameOrInside(*name, Concat(hive, kClassesSuffix)));
 }
 
 }  // namespace
