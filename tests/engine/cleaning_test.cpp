@@ -167,13 +167,19 @@ TEST_CASE("saving the day's list removes the temporary files that a killed host 
   const Texts others = {L"sregtrash.dat.1234.tmp", L"strash.dat.12a.tmp", L"strash.dat.tmp",
                         L"strash.dat.1234.tmp.old", L"xstrash.dat.1234.tmp"};
   const Texts stale = {L"strash.dat.1234.tmp", L"STRASH.DAT.5678.TMP"};
-  for (const Texts& names : {others, stale}) {
-    for (const std::wstring& name : names) MakeFile(DataFilePath(name));
+  // Another process may be writing these at this moment.
+  const Texts fresh = {L"strash.dat.4321.tmp", L"strash.dat.8765.tmp"};
+  for (const Texts& names : {others, stale, fresh}) {
+    for (const std::wstring& name : names) SetAgeInMinutes(MakeFile(DataFilePath(name)), 11);
   }
+  SetAgeInMinutes(DataFilePath(fresh[0]), 9);
+  SetAgeInMinutes(DataFilePath(fresh[1]), -60);
   TestEngine engine({{1, 1, Rules(Dir(L"a"))}});
   engine->Uninitialize();
   CHECK(IsExistingFile(DataFilePath(L"strash.dat")));
-  for (const std::wstring& name : others) CHECK(IsExistingFile(DataFilePath(name)));
+  for (const Texts& names : {others, fresh}) {
+    for (const std::wstring& name : names) CHECK(IsExistingFile(DataFilePath(name)));
+  }
   for (const std::wstring& name : stale) CHECK_FALSE(PathExists(DataFilePath(name)));
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/files/folder_listing.h"
 #include "core/files/path_text.h"
+#include "core/platform/clock.h"
 #include "core/text/letter_case.h"
 #include "core/threads/critical_section.h"
 
@@ -39,18 +40,25 @@ bool IsTemporaryName(std::wstring_view name, std::wstring_view own_name) {
   return std::ranges::all_of(thread_id, [](wchar_t c) { return c >= L'0' && c <= L'9'; });
 }
 
+// A writer has its temporary file for a moment only, so one untouched for this long was left by a
+// writer that was killed. One written later, or dated in the future, may be another process's.
+constexpr int64_t kLeftTemporaryAge = 10 * kSecondsPerMinute * kTicksPerSecond;
+
 // What the writers of a host that was killed left beside the file.
 void RemoveLeftTemporaries(const std::wstring& path) {
   const std::wstring_view own_name = PathFileName(path);
   const std::wstring folder = GetParentFolder(path);
+  const uint64_t now = NowTicks();
   for (const FolderEntry& entry : FolderListing(path + L".*.tmp")) {
-    if (!entry.is_folder() && IsTemporaryName(entry.name(), own_name))
+    const uint64_t written = ToTicks(entry.ftLastWriteTime);
+    if (!entry.is_folder() && IsTemporaryName(entry.name(), own_name) && written < now &&
+        now - written > kLeftTemporaryAge) {
       DeleteFileW(AppendPathName(folder, entry.name()).c_str());
+    }
   }
 }
 
-// Writers in this process wait for each other, so that none takes the other's temporary file for
-// a left one.
+// Writers in this process wait for each other while they save.
 CriticalSection replace_lock;
 
 }  // namespace

@@ -21,7 +21,8 @@ std::optional<std::string> ReadWholeFile(const std::wstring& path,
                                          DWORD share_mode = FILE_SHARE_READ);
 
 // Writes beside `path` and then replaces it, so a failed write leaves the old file whole. Removes
-// the temporary files of this file that a killed process left.
+// the temporary files of this file that a killed process left, once no writer can still be using
+// them.
 bool ReplaceFileContents(const std::wstring& path, std::string_view bytes);
 
 // For a file that need not outlast the process. One that could not be written whole is removed.
