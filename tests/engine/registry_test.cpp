@@ -142,6 +142,63 @@ TEST_CASE("scan, clean and restore leave the whole registry as it was") {
   CHECK(RegBackupSummary(*restorer).total_count == 0);
 }
 
+// What a clean of the class items did to the program identifiers named "zjsj.".
+Texts CleanClasses(RegistryEngine& engine) {
+  engine.Scan({kFirstRegistryItem + 1});
+  Texts lines = engine.Clean({kFirstRegistryItem + 1});
+  std::erase_if(
+      lines, [](const std::wstring& line) { return line.find(L"\\zjsj.") == std::wstring::npos; });
+  return lines;
+}
+
+TEST_CASE("a class is cleaned and restored only inside the classes") {
+  // Program identifiers whose open command and icon are gone: one in the classes, and one that a
+  // user's program has linked to a key out of them.
+  const TestKey plain(HKEY_CLASSES_ROOT, L"zjsj.Plain");
+  const TestKey outside(HKEY_LOCAL_MACHINE, L"Software\\JunkSweepOther");
+  for (const TestKey* key : {&plain, &outside}) {
+    key->Set(L"shell\\open\\command", L"", kDeadCommand);
+    key->Set(L"DefaultIcon", L"", TextValue(L"C:\\gone\\gone.exe,0"));
+  }
+  outside.Deny(L"shell\\open", KEY_SET_VALUE);
+  const TestKey empty(HKEY_LOCAL_MACHINE, L"Software\\JunkSweepEmpty");
+  // Stays itself; the links below it go at the end.
+  const TestKey classes(HKEY_CLASSES_ROOT, L"");
+  const ScopeExit unlink(
+      [] { DeleteRegKeyTree(HKEY_CLASSES_ROOT, L"zjsj.Link", RegView::kDefault); });
+  classes.Link(L"zjsj.Link", outside, {});
+  const auto outside_state = [&] {
+    Texts state = outside.Dump();
+    state.push_back(outside.AccessList(L"shell\\open"));
+    return state;
+  };
+  const Texts outside_before = outside_state();
+  const Texts plain_before = plain.Dump();
+  RegistryEngine engine;
+  const Library library;
+  const auto restorer = library.Create<IZCleanRegBackup>();
+  const ScopeExit put_back([&] { restorer->RestoreAll(); });
+
+  const Texts cleaned = {
+      L"0 HKCR\\zjsj.Link\\DefaultIcon\\", L"0 HKCR\\zjsj.Link\\shell\\open\\command\\",
+      L"1 HKCR\\zjsj.Plain\\DefaultIcon\\", L"1 HKCR\\zjsj.Plain\\shell\\open\\command\\"};
+  CHECK(CleanClasses(engine) == cleaned);
+  CHECK(outside_state() == outside_before);
+  CHECK(restorer->RestoreNewest() == S_OK);
+  CHECK(plain.Dump() == plain_before);
+
+  // What failed today is not offered again.
+  CHECK(CleanClasses(engine) == Texts(cleaned.begin() + 2, cleaned.end()));
+  DeleteRegKeyTree(HKEY_CLASSES_ROOT, plain.Path(), RegView::kDefault);
+  classes.Link(plain.Path(), empty, {});
+  CHECK(restorer->RestoreNewest() == E_FAIL);
+  CHECK(empty.Dump() == Texts{empty.Path()});
+  DeleteRegKeyTree(HKEY_CLASSES_ROOT, plain.Path(), RegView::kDefault);
+  CHECK(restorer->RestoreNewest() == S_OK);
+  CHECK(plain.Dump() == plain_before);
+  CHECK(outside_state() == outside_before);
+}
+
 TEST_CASE_FIXTURE(DeadStartup,
                   "registry entries are filtered, shown and cleaned @winxp @win7 @win8 @chinese") {
   InstallFromStock(L"zinfoc.dll");

@@ -16,8 +16,8 @@ namespace zjunksweep {
 inline constexpr int kMaxKeyDepth = 512;
 
 // Drops the deny entries, and gives Administrators and LocalSystem full access and Users read
-// access. The key is opened as `OpenKeyToChange` does, so a link out of the user's hives is left
-// alone.
+// access. The key is opened as `OpenKeyToChange` does, so a link out of the trees that the path
+// names is left alone.
 bool ResetRegistryKeyDacl(HKEY root, const std::wstring& path);
 
 // In the default view; a key that denies reading gets its access list reset first. Only a key that

@@ -2,6 +2,7 @@
 
 #include <winternl.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/files/path_text.h"
@@ -21,6 +22,12 @@ constexpr int kObjectNameInformation = 1;
 constexpr size_t kUsualAnswerSize = 256;
 constexpr std::wstring_view kUsersHive = L"\\REGISTRY\\USER\\";
 constexpr std::wstring_view kClassesSuffix = L"_Classes";
+constexpr std::wstring_view kUserClassesKey = L"\\Software\\Classes";
+constexpr std::wstring_view kMachineHive = L"\\REGISTRY\\MACHINE\\";
+// The machine's classes below HKEY_LOCAL_MACHINE: a 32-bit program on a 64-bit system may see them
+// under the second name.
+constexpr std::wstring_view kMachineClassesKeys[] = {L"SOFTWARE\\Classes",
+                                                     L"SOFTWARE\\Wow6432Node\\Classes"};
 
 // The hive of the user that `path` names below `root`, without the classes' suffix. Empty for a
 // root that holds no user's hive.
@@ -35,10 +42,39 @@ std::wstring GetUserHiveName(HKEY root, std::wstring_view path) {
   return user.empty() ? L"" : Concat(kUsersHive, user);
 }
 
-bool IsInUserHives(HKEY key, const std::wstring& hive) {
+bool IsMachineClassesPath(std::wstring_view path) {
+  return std::ranges::any_of(kMachineClassesKeys, [&](std::wstring_view classes) {
+    return IsSameOrInside(path, classes);
+  });
+}
+
+// The trees in which a key that `path` names below `root` must lie to be changed, or none for a
+// root whose keys only the system and administrators may link. Below HKEY_CURRENT_USER and
+// HKEY_USERS these are the hives of the user that the path names. HKEY_CLASSES_ROOT merges the
+// current user's classes, so a key named through it, or in the machine's classes that it shows,
+// must lie in the machine's classes or in the current user's.
+std::optional<std::vector<std::wstring>> GetTreesToChangeIn(HKEY root, std::wstring_view path) {
+  if (root == HKEY_CURRENT_USER || root == HKEY_USERS) {
+    const std::wstring hive = GetUserHiveName(root, path);
+    if (hive.empty()) return std::vector<std::wstring>{};
+    return std::vector{hive, Concat(hive, kClassesSuffix)};
+  }
+  if (root != HKEY_CLASSES_ROOT && (root != HKEY_LOCAL_MACHINE || !IsMachineClassesPath(path)))
+    return std::nullopt;
+  std::vector<std::wstring> trees;
+  for (const std::wstring_view classes : kMachineClassesKeys)
+    trees.push_back(Concat(kMachineHive, classes));
+  if (const std::wstring user = GetUserHiveName(HKEY_CURRENT_USER, {}); !user.empty()) {
+    trees.push_back(Concat(user, kClassesSuffix));
+    trees.push_back(Concat(user, kUserClassesKey));
+  }
+  return trees;
+}
+
+bool LiesInOneOf(HKEY key, const std::vector<std::wstring>& trees) {
   const auto name = GetRealKeyName(key);
-  return !hive.empty() && name &&
-         (IsSameOrInside(*name, hive) || IsSameOrInside(*name, Concat(hive, kClassesSuffix)));
+  return name && std::ranges::any_of(
+                     trees, [&](const std::wstring& tree) { return IsSameOrInside(*name, tree); });
 }
 
 }  // namespace
@@ -65,8 +101,9 @@ std::optional<std::wstring> GetRealKeyName(HKEY key) {
 RegKey OpenKeyToChange(HKEY root, const std::wstring& path, REGSAM access, RegView view,
                        DWORD options) {
   RegKey key = RegKey::Open(root, path, access, view, options);
-  if (!key || (root != HKEY_CURRENT_USER && root != HKEY_USERS)) return key;
-  return IsInUserHives(key.get(), GetUserHiveName(root, path)) ? std::move(key) : RegKey::Refused();
+  if (!key) return key;
+  const auto trees = GetTreesToChangeIn(root, path);
+  return !trees || LiesInOneOf(key.get(), *trees) ? std::move(key) : RegKey::Refused();
 }
 
 RegKey CreateKeyToChange(HKEY root, const std::wstring& path, REGSAM access, RegView view) {
