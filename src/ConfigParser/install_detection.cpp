@@ -37,7 +37,7 @@ std::vector<ZTrashInstallItem> ExpandInstallEntries(std::span<const ZTrashInstal
       pending.pop_back();
       std::ranges::move(tokens.Expand(path, AllDisk::kFixedDrives), std::back_inserter(pending));
       for (std::wstring& place : listing.ExpandInstallPath(path.text)) {
-        expanded.emplace_back(entry).path = std::move(place);
+        expanded.emplace_back(entry).path = UnmaskPercentSigns(place);
       }
     }
   }

@@ -132,6 +132,7 @@ std::optional<std::wstring> ResolveMappingFile(const ZTrashMappingItem& mapping,
   TokenText file{ExpandPathVariable(mapping.file_name)};
   const bool is_single = TokenWalk(earlier).Expand(file, AllDisk::kPlainName).empty();
   if (!is_single) return std::nullopt;
+  file.text = UnmaskPercentSigns(file.text);
   if (mapping.kind == Kind::kIni && IsBareFileName(file.text))
     return AppendPathName(GetWindowsFolder(), file.text);
   if (!IsAbsolutePath(file.text)) return std::nullopt;

@@ -19,6 +19,20 @@ const std::wstring& GetWindowsAppsFolderLower() {
   return folder;
 }
 
+// The entries that the pattern matches, where the path's percent signs may be masked. Their names
+// are masked in turn: a name on disk is no part of the rule's syntax either.
+std::vector<std::wstring> ListPatternMatches(const PatternPathParts& parts, FolderLinks links) {
+  const std::wstring head = UnmaskPercentSigns(parts.head);
+  std::vector<std::wstring> matches =
+      ExpandPatternParts({head, parts.pattern, parts.tail}, Regex::Case::kIgnored, links);
+  for (std::wstring& match : matches) {
+    const std::wstring_view name = std::wstring_view(match).substr(
+        head.size(), match.size() - head.size() - parts.tail.size());
+    match = Concat(parts.head, MaskPercentSigns(name), parts.tail);
+  }
+  return matches;
+}
+
 }  // namespace
 
 std::vector<std::wstring> PlaceListing::ExpandRulePath(const std::wstring& path) {
@@ -47,8 +61,7 @@ void PlaceListing::ExpandPatternLevel(const std::wstring& path, int levels_left,
   const auto parts = SplitPatternPath(path);
   if (!parts || parts->pattern.empty()) return results.push_back(path);
   if (levels_left == 0 || budget_.is_spent()) return;
-  for (const std::wstring& match :
-       ExpandPatternParts(*parts, Regex::Case::kIgnored, FolderLinks::kHidden)) {
+  for (const std::wstring& match : ListPatternMatches(*parts, FolderLinks::kHidden)) {
     if (budget_.Pay(match)) ExpandPatternLevel(match, levels_left - 1, results);
   }
 }
@@ -57,8 +70,7 @@ std::vector<std::wstring> PlaceListing::ExpandInstallPattern(const std::wstring&
   const auto parts = SplitPatternPath(path);
   if (!parts || budget_.is_spent()) return {};
   std::vector<std::wstring> results;
-  for (std::wstring& match :
-       ExpandPatternParts(*parts, Regex::Case::kIgnored, FolderLinks::kListed)) {
+  for (std::wstring& match : ListPatternMatches(*parts, FolderLinks::kListed)) {
     if (budget_.Pay(match)) results.push_back(std::move(match));
   }
   return results;

@@ -53,11 +53,12 @@ void ExpandRule(const ZTrashDirRule& rule, const MappingValues& values,
 
     for (const std::wstring& place : listing.ExpandRulePath(path.text)) {
       ZJunkSweepRuleItem& item = expanded.emplace_back(rule);
-      item.current_ver = current_ver.text;
-      item.path = ToAbsolutePath(place);
-      // A value may hold a variable or a pattern, so only now is it known where a mapping has led.
+      item.current_ver = UnmaskPercentSigns(current_ver.text);
+      item.path = ToAbsolutePath(UnmaskPercentSigns(place));
+      // The rule's own patterns may follow a value, so only now is it known where a mapping has
+      // led.
       if (!IsAllowedPlace(rule, item.path) ||
-          tokens.IsProtectedPlace({item.path, path.ends_with_mapping})) {
+          tokens.IsProtectedPlace({item.path, path.ends_with_mapping, path.holds_mapping})) {
         item.path.clear();
       }
     }

@@ -13,6 +13,14 @@ namespace {
 
 constexpr std::wstring_view kBackslash = L"\\";
 
+// A value is a place that another program wrote, never a part of the rule's own syntax.
+std::wstring AsPlace(const std::wstring& value, bool is_mapping) {
+  if (!is_mapping) return value;
+  // No Windows path holds an angle bracket, so such a value names nothing.
+  if (value.find_first_of(L"<>") != std::wstring::npos) return L"";
+  return MaskPercentSigns(value);
+}
+
 }  // namespace
 
 std::vector<TokenText> TokenWalk::Expand(TokenText& subject, AllDisk all_disk) {
@@ -33,14 +41,19 @@ std::vector<TokenText> TokenWalk::Expand(TokenText& subject, AllDisk all_disk) {
 
 bool TokenWalk::IsProtected(const TokenText& subject) const {
   if (accepted_folders_ == nullptr || !subject.ends_with_mapping) return false;
+  const std::wstring path = UnmaskPercentSigns(subject.text);
   const SpecialFolderTable& table = GetSpecialFolderTable();
-  if (table.IsSpecialFolderPath(subject.text, *accepted_folders_)) return true;
+  if (table.IsSpecialFolderPath(path, *accepted_folders_)) return true;
   // A special folder that the rule accepts is its to sweep, whatever lies inside it.
-  return !table.IsSpecialFolderPath(subject.text) && GetSharedPlaces().IsSharedPath(subject.text);
+  return !table.IsSpecialFolderPath(path) && GetSharedPlaces().IsSharedPath(path);
 }
 
 bool TokenWalk::IsProtectedPlace(const TokenText& place) const {
   if (IsProtected(place)) return true;
+  if (accepted_folders_ != nullptr && place.holds_mapping &&
+      GetSharedPlaces().IsInOtherUsersProfile(place.text)) {
+    return true;
+  }
   if (accepted_folders_ == nullptr || !place.ends_with_mapping) return false;
   // A folder under its own name has been judged by the test above, accepted or not.
   return !GetSpecialFolderTable().IsSpecialFolderPath(place.text) &&
@@ -54,9 +67,12 @@ void TokenWalk::Substitute(TokenText& subject, const PercentToken& token,
   const std::wstring_view prefix = TrimRight(token.prefix, kBackslash);
   const std::wstring_view suffix = TrimLeft(token.suffix, kBackslash);
   const bool ends_with_mapping = subject.ends_with_mapping || (is_mapping && suffix.empty());
+  const bool holds_mapping = subject.holds_mapping || is_mapping;
   const auto with_value = [&](const std::wstring& value) {
-    const std::wstring joined = Concat(prefix, kBackslash, value, kBackslash, suffix);
-    TokenText result{std::wstring(Trim(joined, kBackslash)), ends_with_mapping};
+    const std::wstring place = AsPlace(value, is_mapping);
+    if (place.empty()) return TokenText();
+    const std::wstring joined = Concat(prefix, kBackslash, place, kBackslash, suffix);
+    TokenText result{std::wstring(Trim(joined, kBackslash)), ends_with_mapping, holds_mapping};
     return budget_.Pay(result.text) && !IsProtected(result) ? result : TokenText();
   };
 

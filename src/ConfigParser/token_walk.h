@@ -16,6 +16,8 @@ struct TokenText {
   std::wstring text;
   // A mapping stood at its end, so another program has had the last word on what it names.
   bool ends_with_mapping = false;
+  // A mapping stood anywhere in it.
+  bool holds_mapping = false;
 };
 
 // Whether %AllDisk% stands for the fixed drives or is a name like any other.
@@ -37,7 +39,8 @@ class TokenWalk {
 
   bool IsProtected(const TokenText& subject) const;
   // The same for an absolute path that expansion has ended at, which is also protected when it is
-  // a link to such a folder. This one looks at the disk.
+  // a link to such a folder, and when a mapping led it into another user's profile. This one looks
+  // at the disk.
   bool IsProtectedPlace(const TokenText& place) const;
 
  private:

@@ -134,19 +134,19 @@ TEST_CASE("no mapping makes a special folder a rule's path, however it is spelt"
   CHECK(Expand(L"%windir%\\.") == Texts{GetWindowsFolder() + L"\\."});
 }
 
-TEST_CASE("no mapping makes a shared place a rule's path, but a folder inside one is fine") {
+TEST_CASE("no mapping makes a shared place or another user's folder a rule's path") {
   const OtherUserProfile other_user(WorkPath(L"Profiles\\ann"));
   const std::wstring common_files = GetShellFolder(CSIDL_PROGRAM_FILES_COMMON);
   const std::wstring app_data = GetParentFolder(GetShellFolder(CSIDL_APPDATA));
   for (const std::wstring& value :
        Texts{L"C:\\users", L"C:\\users\\Public", app_data, common_files, WorkPath(L"Profiles"),
-             WorkPath(L"Profiles\\ann\\"), MakeFolderLink(WorkPath(L"to users"), L"C:\\users")}) {
+             WorkPath(L"Profiles\\ann\\"), WorkPath(L"Profiles\\ann\\Cache"),
+             MakeFolderLink(WorkPath(L"to users"), L"C:\\users")}) {
     CAPTURE(value);
     CHECK(Expand(L"%m%", MappingTo(L"m", value), L"recursion='1' wildcard='*'") == kNothing);
   }
   for (const std::wstring& inside :
-       Texts{common_files + L"\\Vendor", GetShellFolder(CSIDL_LOCAL_APPDATA) + L"\\Cache",
-             WorkPath(L"Profiles\\ann\\Cache")}) {
+       Texts{common_files + L"\\Vendor", GetShellFolder(CSIDL_LOCAL_APPDATA) + L"\\Cache"}) {
     CHECK(Expand(L"%m%", MappingTo(L"m", inside)) == Texts{ReplaceAll(inside, WorkPath(), L"W")});
   }
 }

@@ -14,6 +14,9 @@
 namespace zjunksweep {
 namespace {
 
+constexpr GUID kSavedGames = {
+    0x4c5c32ff, 0xbb9d, 0x43b0, {0xb5, 0xb4, 0x2d, 0x72, 0xe5, 0x4e, 0xaa, 0xa4}};
+
 struct RuleCase {
   std::string attributes;
   Texts found;
@@ -42,15 +45,48 @@ void PlantAges() {
     SetAgeInMinutes(MakeFile(WorkPath(name)), minutes);
 }
 
-TEST_CASE("a mapping that ends at a place that all users share finds nothing there") {
+TEST_CASE("a mapping finds nothing where all users share or in another user's profile") {
   const OtherUserProfile other_user(WorkPath(L"Profiles\\ann"));
   Plant({L"Profiles\\ann\\Documents\\thesis.doc", L"Profiles\\ann\\AppData\\Vendor\\cache.dat"});
+  const std::wstring own_cache =
+      MakeFile(GetShellFolder(CSIDL_LOCAL_APPDATA) + L"\\JunkSweepTest\\a.dat");
+  const std::wstring saved_games =
+      MakeFile(GetKnownFolder(kSavedGames) + L"\\JunkSweepTest\\b.sav");
+  const std::wstring favorite = MakeFile(GetShellFolder(CSIDL_FAVORITES) + L"\\JunkSweepTest.url");
+  const ScopeExit remove_own_files([&] {
+    for (const std::wstring& file : {own_cache, saved_games, favorite}) DeleteFileW(file.c_str());
+    for (const std::wstring& file : {own_cache, saved_games})
+      RemoveDirectoryW(GetParentFolder(file).c_str());
+  });
   constexpr char kSweep[] = R"(<dir path="%m%" wildcard="*" recursion="1" depth="9"/>)";
-  TestEngine engine({{1, 1, MappedRules(WorkPath(L"Profiles"), kSweep)},
-                     {2, 1, MappedRules(WorkPath(L"Profiles\\ann"), kSweep)},
-                     {3, 1, MappedRules(GetParentFolder(GetShellFolder(CSIDL_APPDATA)), kSweep)},
-                     {4, 1, MappedRules(WorkPath(L"Profiles\\ann\\AppData\\Vendor"), kSweep)}});
-  CHECK(engine.Scan({1, 2, 3, 4}) == Texts{L"Profiles\\ann\\AppData\\Vendor\\cache.dat"});
+  const auto sweep_below = [](std::string_view folder) {
+    return R"(<dir path="%m%\)" + std::string(folder) +
+           R"(" wildcard="*" recursion="1" depth="9"/>)";
+  };
+  TestEngine engine(
+      {{1, 1, MappedRules(WorkPath(L"Profiles"), kSweep)},
+       {2, 1, MappedRules(WorkPath(L"Profiles\\ann"), kSweep)},
+       {3, 1, MappedRules(GetParentFolder(GetShellFolder(CSIDL_APPDATA)), kSweep)},
+       {4, 1, MappedRules(WorkPath(L"Profiles\\ann\\AppData\\Vendor"), kSweep)},
+       {5, 1, MappedRules(WorkPath(L"Profiles\\ann"), sweep_below("AppData"))},
+       {6, 1, MappedRules(GetKnownFolder(kSavedGames), kSweep)},
+       {7, 1, MappedRules(GetShellFolder(CSIDL_FAVORITES), kSweep)},
+       {8, 1, MappedRules(GetShellFolder(CSIDL_LOCAL_APPDATA), sweep_below("JunkSweepTest"))}});
+  CHECK(engine.Scan({1, 2, 3, 4, 5, 6, 7, 8}) == Texts{own_cache});
+}
+
+TEST_CASE("a mapping's value is a place, never a pattern, and the rule's own patterns still work") {
+  Plant({L"data\\cache1\\a.tmp", L"data\\other\\b.tmp", L"50%\\cache2\\c.tmp"});
+  constexpr char kSweep[] = R"(<dir path="%m%" wildcard="*" recursion="1" depth="9"/>)";
+  constexpr char kCaches[] = R"(<dir path="%m%\<^cache.*$>" wildcard="*"/>)";
+  TestEngine engine({{1, 1, MappedRules(WorkPath(L"data\\<.*>"), kSweep)},
+                     {2, 1, MappedRules(WorkPath(L"data\\%enum%"), kSweep)},
+                     {3, 1, MappedRules(L"C:\\nothing;%AllDisk%\\t\\work\\data", kSweep)},
+                     {4, 1, MappedRules(WorkPath(L"data"), kCaches)},
+                     {5, 1, MappedRules(WorkPath(L"50%"), kCaches)}});
+  CHECK(engine.Scan({1, 2, 3}) == Texts{});
+  engine->Reset();
+  CHECK(engine.Scan({4, 5}) == Texts{L"50%\\cache2\\c.tmp", L"data\\cache1\\a.tmp"});
 }
 
 TEST_CASE("names are chosen by wildcards, filtrations and the name pattern") {

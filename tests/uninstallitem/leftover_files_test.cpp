@@ -158,20 +158,27 @@ TEST_CASE_FIXTURE(UninstallHost, "a main folder that is a root or special names 
   CHECK(ListTree(L"D:\\") == Texts{L"empty", L"file", L"system32", L"system32\\file"});
 }
 
-TEST_CASE_FIXTURE(UninstallHost, "a main folder that all share names nothing, one inside it does") {
+TEST_CASE_FIXTURE(UninstallHost,
+                  "a main folder that all share or another user keeps names nothing") {
   const OtherUserProfile other_user(WorkPath(L"Profiles\\ann"));
   MakeFile(WorkPath(L"Profiles\\ann\\Documents\\thesis.doc"));
   MakeFile(WorkPath(L"Profiles\\ann\\AppData\\Vendor\\cache.dat"));
   const std::wstring common_files = GetShellFolder(CSIDL_PROGRAM_FILES_COMMON);
   const std::wstring component = MakeFile(common_files + L"\\JunkSweepTest\\shared.dll");
+  const std::wstring own =
+      MakeFile(GetShellFolder(CSIDL_LOCAL_APPDATA) + L"\\JunkSweepTest\\a.dat");
+  const std::wstring song = MakeFile(GetShellFolder(CSIDL_MYMUSIC) + L"\\JunkSweepTest.mp3");
   for (const std::wstring& folder :
-       Texts{WorkPath(L"Profiles"), WorkPath(L"Profiles\\ann"), L"C:\\users", common_files}) {
+       Texts{WorkPath(L"Profiles"), WorkPath(L"Profiles\\ann"), L"C:\\users", common_files,
+             WorkPath(L"Profiles\\ann\\AppData\\Vendor"), GetShellFolder(CSIDL_MYMUSIC)}) {
     CAPTURE(folder);
     SetMainFolder(folder + L"\\unins.exe");
     CHECK(ItemLeaving(kWholeMainFolder)->GetFileCount() == 0);
   }
-  SetMainFolder(WorkPath(L"Profiles\\ann\\AppData\\Vendor\\unins.exe"));
+  SetMainFolder(GetParentFolder(own) + L"\\unins.exe");
   CHECK(ItemLeaving(kWholeMainFolder)->GetFileCount() == 1);
+  for (const std::wstring& file : {own, song}) DeleteFileW(file.c_str());
+  RemoveDirectoryW(GetParentFolder(own).c_str());
   SetMainFolder(GetParentFolder(component));
   CHECK(ItemLeaving(kWholeMainFolder)->GetFileCount() == 1);
   DeleteFileW(component.c_str());

@@ -14,9 +14,10 @@ std::vector<std::wstring> CGetEnvPath::ExpandEnumPattern(std::wstring_view path)
   const auto token = FindPercentToken(path);
   if (!token || !EqualsNoCase(token->name, L"enum") || !IsAbsolutePath(token->prefix)) return paths;
   const std::wstring_view rest = TrimLeft(token->suffix, L"\\");
-  for (const FolderEntry& entry : FolderListing(Concat(token->prefix, L"*.*"))) {
+  for (const FolderEntry& entry :
+       FolderListing(Concat(UnmaskPercentSigns(token->prefix), L"*.*"))) {
     if (!entry.is_folder()) continue;
-    std::wstring folder = AppendPathName(token->prefix, entry.name());
+    std::wstring folder = AppendPathName(token->prefix, MaskPercentSigns(entry.name()));
     paths.push_back(rest.empty() ? std::move(folder) : AppendPathName(folder, rest));
   }
   return paths;

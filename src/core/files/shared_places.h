@@ -12,9 +12,9 @@
 
 namespace zjunksweep {
 
-// Drive roots, the special folders, every user's profile as the registry's profile list names it,
-// the common-files folders of both views, and every folder that holds one of them. Read once: a
-// user added later is not seen.
+// Drive roots, the special folders and the user's folders that the shell keeps beside them, every
+// user's profile as the registry's profile list names it, the common-files folders of both views,
+// and every folder that holds one of them. Read once: a user added later is not seen.
 class SharedPlaces {
  public:
   SharedPlaces();
@@ -24,15 +24,20 @@ class SharedPlaces {
   // By the folder that the path opens, as a link to one of the places, or to a folder that holds
   // one, does.
   bool LeadsToSharedPlace(const std::wstring& path) const;
+  // By the path's text: whether it lies at or inside the profile of a user other than the one whose
+  // programs run here, where nothing is a program's own to remove.
+  bool IsInOtherUsersProfile(std::wstring_view path) const;
 
  private:
   using FolderIdentity = std::array<DWORD, 3>;
 
   void AddPlace(std::wstring_view path);
+  void AddUserFolders();
   void AddProfiles();
 
   // Normalised.
   std::vector<std::wstring> places_;
+  std::vector<std::wstring> other_profiles_;
   // Of the places, of every folder above one, and of the fixed drives' roots.
   std::set<FolderIdentity> identities_;
 };

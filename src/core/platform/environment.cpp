@@ -9,6 +9,7 @@
 #include "core/files/path_text.h"
 #include "core/platform/modules.h"
 #include "core/platform/system_text.h"
+#include "core/platform/unique_resource.h"
 #include "core/text/letter_case.h"
 #include "core/text/strings.h"
 
@@ -36,6 +37,16 @@ std::wstring GetWindowsFolder() { return QuerySystemText(GetWindowsDirectoryW); 
 std::wstring GetShellFolder(int csidl) {
   wchar_t path[MAX_PATH] = {};
   return SHGetSpecialFolderPathW(nullptr, path, csidl, FALSE) ? path : L"";
+}
+
+std::wstring GetKnownFolder(const GUID& id) {
+  using GetKnownFolderPath = HRESULT(WINAPI*)(const GUID&, DWORD, HANDLE, wchar_t**);
+  constexpr DWORD kDontVerify = 0x4000;
+  static const auto get_path =
+      FindExport<GetKnownFolderPath>(GetModuleHandleW(L"shell32.dll"), "SHGetKnownFolderPath");
+  UniqueResource<wchar_t*, CoTaskMemFree> path;
+  if (get_path == nullptr || FAILED(get_path(id, kDontVerify, nullptr, path.put()))) return L"";
+  return path.get();
 }
 
 std::wstring ExpandLeadingVariable(std::wstring_view path) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/platform/win32.h"
+
 #include <string>
 #include <string_view>
 
@@ -15,6 +17,8 @@ std::wstring GetEnvironmentValue(const std::wstring& name);
 std::wstring GetSystemFolder();
 std::wstring GetWindowsFolder();
 std::wstring GetShellFolder(int csidl);
+// A folder that Windows XP does not know, also where it has not been made yet. Empty on XP.
+std::wstring GetKnownFolder(const GUID& id);
 
 // Replaces a leading %name% and the one character behind it by a folder and a backslash:
 // "ravo_install" is the host's folder, any other name an environment variable. A name without a

@@ -48,4 +48,14 @@ struct PercentToken {
 // The first pair at or after `from`.
 std::optional<PercentToken> FindPercentToken(std::wstring_view text, size_t from = 0);
 
+// Text from outside the rule database stands in a rule's text with its percent signs masked, so
+// that no walk over the rule's own tokens reads them. No name on disk holds the mask.
+inline constexpr wchar_t kMaskedPercent = L'\x1';
+inline std::wstring MaskPercentSigns(std::wstring_view text) {
+  return ReplaceAll(text, L"%", {&kMaskedPercent, 1});
+}
+inline std::wstring UnmaskPercentSigns(std::wstring_view text) {
+  return ReplaceAll(text, {&kMaskedPercent, 1}, L"%");
+}
+
 }  // namespace zjunksweep
