@@ -61,5 +61,23 @@ TEST_CASE_FIXTURE(LinkedRules,
   CHECK(ListTree(WorkPath(L"precious")) == Texts{L"Cache", L"letter"});
 }
 
+TEST_CASE_FIXTURE(LinkedRules, "a link of the system's that others may change leads nowhere") {
+  for (const std::wstring_view others_may :
+       {L"(A;;FA;;;BU)", L"(A;;0x2;;;BU)", L"(A;;0x4;;;WD)", L"(A;;0x10;;;AU)", L"(A;;0x100;;;BU)",
+        L"(A;;SD;;;BU)", L"(A;;WD;;;BU)", L"(A;;WO;;;BU)", L"(A;;GW;;;BU)", L"(A;;GA;;;BU)"}) {
+    CAPTURE(others_may);
+    const SystemOwnedLinks system_links(engine.module(), Concat(kSystemLinkAccess, others_may));
+    CHECK(engine.Scan({1, 2, 3, 4}).empty());
+  }
+  for (const std::wstring_view nobody_listed : {L"D:NO_ACCESS_CONTROL", L"D:"}) {
+    const SystemOwnedLinks system_links(engine.module(), nobody_listed);
+    CHECK(engine.Scan({1, 2, 3, 4}).empty());
+  }
+  // An entry that only what the link holds inherits is none of the link's own.
+  const SystemOwnedLinks system_links(engine.module(),
+                                      Concat(kSystemLinkAccess, L"(A;OICIIO;FA;;;CO)"));
+  CHECK(engine.Scan({1, 2, 3, 4}).size() == 5);
+}
+
 }  // namespace
 }  // namespace zjunksweep

@@ -3,37 +3,39 @@
 #include <aclapi.h>
 #include <sddl.h>
 
-#include "core/platform/unique_resource.h"
+#include "core/text/strings.h"
 
 namespace zjunksweep {
 namespace {
 
 int query_count = 0;
-
-PSID GetLocalSystemSid() {
-  static const UniqueLocal<PSID> sid = [] {
-    UniqueLocal<PSID> made;
-    ConvertStringSidToSidW(L"S-1-5-18", made.put());
-    return made;
-  }();
-  return sid.get();
-}
+std::wstring answered_descriptor;
 
 DWORD WINAPI AnswerLocalSystem(HANDLE /*object*/, SE_OBJECT_TYPE /*type*/,
                                SECURITY_INFORMATION /*wanted*/, PSID* owner, PSID* /*group*/,
-                               PACL* /*dacl*/, PACL* /*sacl*/, PSECURITY_DESCRIPTOR* descriptor) {
+                               PACL* dacl, PACL* /*sacl*/, PSECURITY_DESCRIPTOR* descriptor) {
   ++query_count;
-  if (owner != nullptr) *owner = GetLocalSystemSid();
-  // The caller frees it.
-  *descriptor = LocalAlloc(LMEM_FIXED, 1);
+  // The caller frees it, and the owner and the access list point into it.
+  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(answered_descriptor.c_str(),
+                                                            SDDL_REVISION_1, descriptor, nullptr)) {
+    return GetLastError();
+  }
+  BOOL present = FALSE;
+  BOOL defaulted = FALSE;
+  if (owner != nullptr) GetSecurityDescriptorOwner(*descriptor, owner, &defaulted);
+  if (dacl != nullptr &&
+      (!GetSecurityDescriptorDacl(*descriptor, &present, dacl, &defaulted) || !present)) {
+    *dacl = nullptr;
+  }
   return ERROR_SUCCESS;
 }
 
 }  // namespace
 
-SystemOwnedLinks::SystemOwnedLinks(HMODULE module)
+SystemOwnedLinks::SystemOwnedLinks(HMODULE module, std::wstring_view access)
     : hook_(module, "GetSecurityInfo", AnswerLocalSystem) {
   query_count = 0;
+  answered_descriptor = Concat(L"O:SY", access);
 }
 
 int SystemOwnedLinks::queries() { return query_count; }

@@ -25,6 +25,37 @@ constexpr std::wstring_view kAdministrationSids[] = {
     L"S-1-5-80-956008885-3418522649-1831038044-1850097115-2439541770",  // TrustedInstaller
 };
 
+// What lets someone change where a link leads, or put another in its place.
+constexpr ACCESS_MASK kChangingRights = FILE_WRITE_DATA | FILE_APPEND_DATA | FILE_WRITE_EA |
+                                        FILE_WRITE_ATTRIBUTES | DELETE | WRITE_DAC | WRITE_OWNER |
+                                        GENERIC_WRITE | GENERIC_ALL | MAXIMUM_ALLOWED;
+
+bool IsAdministrationSid(PSID sid) {
+  UniqueLocal<wchar_t*> text;
+  if (sid == nullptr || !IsValidSid(sid) || !ConvertSidToStringSidW(sid, text.put())) return false;
+  return std::ranges::any_of(kAdministrationSids, [&](std::wstring_view known) {
+    return EqualsNoCase(known, text.get());
+  });
+}
+
+// A missing or empty list allows everyone. Entries that only pass to what the folder holds do not
+// apply to the link, and denials are not counted on.
+bool AllowsOnlyAdministrationToChange(const ACL* acl) {
+  if (acl == nullptr || acl->AceCount == 0) return false;
+  for (DWORD index = 0; index < acl->AceCount; ++index) {
+    void* entry = nullptr;
+    if (!GetAce(const_cast<ACL*>(acl), index, &entry)) return false;
+    const auto* header = static_cast<const ACE_HEADER*>(entry);
+    if ((header->AceFlags & INHERIT_ONLY_ACE) != 0 || header->AceType == ACCESS_DENIED_ACE_TYPE)
+      continue;
+    if (header->AceType != ACCESS_ALLOWED_ACE_TYPE) return false;
+    auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(entry);
+    if ((allowed->Mask & kChangingRights) != 0 && !IsAdministrationSid(&allowed->SidStart))
+      return false;
+  }
+  return true;
+}
+
 // Of the link, not of what lies behind it.
 UniqueHandle OpenLink(const std::wstring& link) {
   return UniqueHandle(CreateFileW(
@@ -49,25 +80,22 @@ bool LinkOwners::IsForeignLink(std::wstring_view folder) {
   if (const auto known = foreign_by_folder_.find(folder); known != foreign_by_folder_.end())
     return known->second;
   const std::wstring path(folder);
-  const bool is_foreign = IsFolderLinkPath(path) && !IsOwnedByAdministration(path);
+  const bool is_foreign = IsFolderLinkPath(path) && !IsControlledByAdministration(path);
   if (is_foreign) ZLOG(kWarning) << L"Folder link of another owner passed over: " << path;
   foreign_by_folder_.emplace(path, is_foreign);
   return is_foreign;
 }
 
-bool IsOwnedByAdministration(const std::wstring& link) {
+bool IsControlledByAdministration(const std::wstring& link) {
   const UniqueHandle handle = OpenLink(link);
   PSID owner = nullptr;
+  PACL acl = nullptr;
   UniqueLocal<PSECURITY_DESCRIPTOR> descriptor;
-  UniqueLocal<wchar_t*> text;
-  if (!handle ||
-      GetSecurityInfo(handle.get(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr,
-                      nullptr, nullptr, descriptor.put()) != ERROR_SUCCESS ||
-      owner == nullptr || !ConvertSidToStringSidW(owner, text.put())) {
-    return false;
-  }
-  return std::ranges::any_of(kAdministrationSids,
-                             [&](std::wstring_view sid) { return EqualsNoCase(sid, text.get()); });
+  return handle &&
+         GetSecurityInfo(handle.get(), SE_FILE_OBJECT,
+                         OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &owner, nullptr,
+                         &acl, nullptr, descriptor.put()) == ERROR_SUCCESS &&
+         IsAdministrationSid(owner) && AllowsOnlyAdministrationToChange(acl);
 }
 
 }  // namespace zjunksweep
