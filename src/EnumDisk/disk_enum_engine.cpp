@@ -1,6 +1,7 @@
 #include "EnumDisk/disk_enum_engine.h"
 
-#include "core/files/link_owners.h"
+#include "core/files/link_guard.h"
+#include "core/files/link_watch.h"
 #include "core/files/removal.h"
 #include "core/platform/privileges.h"
 #include "core/platform/scope_exit.h"
@@ -63,10 +64,13 @@ void ZDiskEnumEngine::AddSpecialFile(const wchar_t* path) {
 HRESULT ZDiskEnumEngine::DealWithSpecialFiles() {
   return GuardEdge(E_FAIL, [&] {
     SendSpecialFileMessage(SpecialFilesBeginMessage{});
-    LinkOwners links;
+    LinkOwners owners;
+    LinkWatch links;
     // A copy, since the callback may change the list.
     for (const std::wstring& path : std::vector(special_files_)) {
-      const bool deleted = links.FindForeignLink(path).empty() &&
+      // Holds the folders on the way while the file goes, so that no link there can change.
+      LinkGuard held(links);
+      const bool deleted = links.AcceptLinksOf(path, owners) && !held.IsBehindNewLink(path) &&
                            (DeleteFileForce(path) || DealWithSepcialFile(path, GetLastError()));
       SendSpecialFileMessage(SpecialFileMessage{.deleted = deleted, .path = path.c_str()});
     }

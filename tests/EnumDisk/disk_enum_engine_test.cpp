@@ -3,6 +3,7 @@
 #include "core/platform/host_paths.h"
 #include "support/disk_enum_files.h"
 #include "support/files.h"
+#include "support/import_hook.h"
 #include "support/refused_looks.h"
 #include "support/stock.h"
 #include "support/system_links.h"
@@ -107,6 +108,27 @@ TEST_CASE("a special file behind a user's folder link is not deleted, behind a s
   host.engine->DealWithSpecialFiles();
   CHECK(host.messages.at(4) == L"104 " + behind_link + L" deleted=1");
   CHECK_FALSE(PathExists(behind_link));
+}
+
+bool link_moved = false;
+
+BOOL WINAPI MoveLinkAndDelete(const wchar_t* path) {
+  link_moved = MoveFileW(WorkPath(L"junk\\link").c_str(), WorkPath(L"moved").c_str()) != FALSE;
+  return DeleteFileW(path);
+}
+
+TEST_CASE("the links on the way to a special file are held while it is deleted") {
+  const std::wstring file = MakeFile(WorkPath(L"target\\junk"));
+  const std::wstring behind_link =
+      MakeFolderLink(WorkPath(L"junk\\link"), WorkPath(L"target")) + L"\\junk";
+  DiskEnumHost host;
+  const SystemOwnedLinks system_links(host.library.module());
+  const ImportHook hook(host.library.module(), "DeleteFileW", MoveLinkAndDelete);
+  host.engine->AddSpecialFile(behind_link.c_str());
+  host.engine->DealWithSpecialFiles();
+  CHECK_FALSE(link_moved);
+  CHECK(host.messages.at(1) == L"104 " + behind_link + L" deleted=1");
+  CHECK_FALSE(PathExists(file));
 }
 
 TEST_CASE("a locked special file that may not be looked at or listed is not deleted") {

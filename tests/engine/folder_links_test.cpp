@@ -1,6 +1,8 @@
 // Folder links at and above the places that rules name.
 #include <algorithm>
+#include <optional>
 
+#include "core/files/file_status.h"
 #include "core/text/strings.h"
 #include "support/engine.h"
 #include "support/files.h"
@@ -77,6 +79,32 @@ TEST_CASE_FIXTURE(LinkedRules, "a link of the system's that others may change le
   const SystemOwnedLinks system_links(engine.module(),
                                       Concat(kSystemLinkAccess, L"(A;OICIIO;FA;;;CO)"));
   CHECK(engine.Scan({1, 2, 3, 4}).size() == 5);
+}
+
+TEST_CASE("a link is followed only where it led when it was judged") {
+  MakeFile(WorkPath(L"vendor\\Cache\\photo"));
+  MakeFile(WorkPath(L"precious\\Cache\\photo"));
+  MakeFolderLink(WorkPath(L"junk"), WorkPath(L"vendor"));
+  TestEngine engine(
+      {{1, 1, Rules(Dir(L"junk", kWholeTree))}, {2, 1, Rules(Dir(L"junk\\Cache", kWholeTree))}});
+  std::optional<SystemOwnedLinks> system_links(std::in_place, engine.module());
+  CHECK(engine.Scan({1}) == Texts{L"junk\\Cache\\photo"});
+  RepointFolderLink(WorkPath(L"junk"), WorkPath(L"precious"));
+  engine.Clean({1});
+  CHECK(PathExists(WorkPath(L"precious\\Cache\\photo")));
+
+  // Once the first item is scanned, the system's link gives way to the user's.
+  MakeFile(WorkPath(L"precious\\Cache\\photo"));
+  RepointFolderLink(WorkPath(L"junk"), WorkPath(L"vendor"));
+  engine.host.on_message = [&](const TrashEngineMessage&) {
+    if (!engine.host.lines.back().starts_with(L"6 1 1 ") || !system_links) return;
+    system_links.reset();
+    RepointFolderLink(WorkPath(L"junk"), WorkPath(L"precious"));
+  };
+  engine->Reset();
+  CHECK(engine.Scan({1, 2}) == Texts{L"junk\\Cache\\photo"});
+  CHECK(CountRecords(Concat(L"Folder link of another owner passed over: ", WorkPath(L"junk"))) ==
+        1);
 }
 
 }  // namespace

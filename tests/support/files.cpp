@@ -25,7 +25,7 @@ std::string ToUnixPath(const std::wstring& path) {
   return unix_path;
 }
 
-enum class LinuxCall { kWrite = 4, kClose = 6, kCreate = 8, kSymlink = 83 };
+enum class LinuxCall { kWrite = 4, kClose = 6, kCreate = 8, kUnlink = 10, kSymlink = 83 };
 
 // Goes past Wine, to the kernel underneath it. A failure is negative.
 int CallLinux(LinuxCall call, auto first, auto second, int third = 0) {
@@ -89,6 +89,11 @@ std::wstring MakeFolderLink(const std::wstring& path, const std::wstring& target
   const int result = CallLinux(LinuxCall::kSymlink, target_name.c_str(), link_name.c_str());
   Require(result == 0 && IsFolderLink(GetFileAttributesW(path.c_str())), path);
   return path;
+}
+
+void RepointFolderLink(const std::wstring& path, const std::wstring& target) {
+  Require(CallLinux(LinuxCall::kUnlink, ToUnixPath(path).c_str(), 0) == 0, path);
+  MakeFolderLink(path, target);
 }
 
 std::string ReadBytes(const std::wstring& path) {

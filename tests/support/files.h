@@ -23,6 +23,8 @@ std::wstring MakeContainer(const std::wstring& path, std::string_view text);
 std::wstring MakeSealedFile(const std::wstring& path, std::string_view payload);
 // What Wine shows as a folder with the reparse-point attribute.
 std::wstring MakeFolderLink(const std::wstring& path, const std::wstring& target);
+// Puts a new link to another folder in the place of that one, as its owner may at any time.
+void RepointFolderLink(const std::wstring& path, const std::wstring& target);
 
 // One byte each, far more quickly than one by one. Keep the files of a folder together.
 void MakeManyFiles(std::span<const std::wstring> paths);

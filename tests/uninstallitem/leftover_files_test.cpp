@@ -268,6 +268,19 @@ TEST_CASE_FIXTURE(UninstallHost, "only a system's link that a rule starts behind
   CHECK(item->GetFailedCount() == 1);
 }
 
+TEST_CASE_FIXTURE(UninstallHost, "a leftover clean follows a link only where it led at the scan") {
+  MakeFile(L"D:\\Vendor\\file");
+  MakeFile(L"D:\\Theirs\\file");
+  MakeFolderLink(WorkPath(L"Foo"), L"D:\\Vendor");
+  const SystemOwnedLinks system_links(library.module());
+  const auto item = ItemLeaving(kWholeMainFolder);
+  CHECK(item->GetFileCount() == 1);
+  RepointFolderLink(WorkPath(L"Foo"), L"D:\\Theirs");
+  item->Clean();
+  CHECK(ListTree(L"D:\\") == Texts{L"Theirs", L"Theirs\\file", L"Vendor", L"Vendor\\file"});
+  CHECK(item->GetFailedCount() == 1);
+}
+
 BOOL WINAPI DeleteAndExchangeFolders(const wchar_t* path) {
   const BOOL deleted = DeleteFileW(path);
   for (const std::wstring& folder : {WorkPath(L"Foo\\a"), WorkPath(L"Foo\\ab")}) {

@@ -10,11 +10,13 @@
 namespace zjunksweep {
 namespace {
 
-// Without FILE_SHARE_DELETE, which keeps the folder in its place. Of a link it holds the link.
+// Without FILE_SHARE_DELETE, which keeps the folder in its place. Of a link it holds the link, and
+// without FILE_SHARE_WRITE nobody can point it elsewhere meanwhile.
 UniqueHandle HoldFolder(const std::wstring& path) {
-  return UniqueHandle(CreateFileW(
-      path.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  const DWORD share = IsFolderLinkPath(path) ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE;
+  return UniqueHandle(CreateFileW(path.c_str(), FILE_LIST_DIRECTORY, share, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                                  nullptr));
 }
 
 bool IsAtOrBelow(std::wstring_view path, std::wstring_view folder) {
@@ -36,7 +38,7 @@ bool LinkGuard::IsBehindNewLink(std::wstring_view path) {
   for (const std::wstring_view folder : std::views::reverse(unchecked)) {
     HeldFolder entered{std::wstring(folder)};
     entered.handle = HoldFolder(entered.path);
-    if (watch_.IsNewLink(folder)) return true;
+    if (watch_.IsNewLink(folder, entered.handle.get())) return true;
     if (entered.handle) held_.push_back(std::move(entered));
   }
   return false;

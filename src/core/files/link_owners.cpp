@@ -56,11 +56,12 @@ bool AllowsOnlyAdministrationToChange(const ACL* acl) {
   return true;
 }
 
-// Of the link, not of what lies behind it.
+// Of the link, not of what lies behind it. Without FILE_SHARE_WRITE and FILE_SHARE_DELETE, so that
+// nobody can point it elsewhere or put another in its place while it is judged.
 UniqueHandle OpenLink(const std::wstring& link) {
-  return UniqueHandle(CreateFileW(
-      link.c_str(), READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  return UniqueHandle(
+      CreateFileW(link.c_str(), READ_CONTROL, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                  FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
 }
 
 }  // namespace
@@ -77,22 +78,31 @@ std::wstring LinkOwners::FindForeignLink(std::wstring_view path) {
 }
 
 bool LinkOwners::IsForeignLink(std::wstring_view folder) {
-  if (const auto known = foreign_by_folder_.find(folder); known != foreign_by_folder_.end())
-    return known->second;
   const std::wstring path(folder);
-  const bool is_foreign = IsFolderLinkPath(path) && !IsControlledByAdministration(path);
+  if (!IsFolderLinkPath(path)) return false;
+  const UniqueHandle link = OpenLink(path);
+  const auto identity = link ? GetLinkIdentity(link.get(), path) : std::nullopt;
+  if (const auto known = judged_by_folder_.find(path);
+      known != judged_by_folder_.end() && known->second.identity == identity) {
+    return known->second.is_foreign;
+  }
+  const bool is_foreign = !identity || !IsControlledByAdministration(link.get());
   if (is_foreign) ZLOG(kWarning) << L"Folder link of another owner passed over: " << path;
-  foreign_by_folder_.emplace(path, is_foreign);
+  judged_by_folder_.insert_or_assign(path, Judgement{identity, is_foreign});
   return is_foreign;
 }
 
-bool IsControlledByAdministration(const std::wstring& link) {
-  const UniqueHandle handle = OpenLink(link);
+std::optional<LinkIdentity> LinkOwners::FindPassedLink(std::wstring_view folder) const {
+  const auto known = judged_by_folder_.find(folder);
+  if (known == judged_by_folder_.end() || known->second.is_foreign) return std::nullopt;
+  return known->second.identity;
+}
+
+bool IsControlledByAdministration(HANDLE link) {
   PSID owner = nullptr;
   PACL acl = nullptr;
   UniqueLocal<PSECURITY_DESCRIPTOR> descriptor;
-  return handle &&
-         GetSecurityInfo(handle.get(), SE_FILE_OBJECT,
+  return GetSecurityInfo(link, SE_FILE_OBJECT,
                          OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &owner, nullptr,
                          &acl, nullptr, descriptor.put()) == ERROR_SUCCESS &&
          IsAdministrationSid(owner) && AllowsOnlyAdministrationToChange(acl);

@@ -1,10 +1,14 @@
 // Which folder links a scan may be led through.
 #pragma once
 
+#include "core/platform/win32.h"
+
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
+#include "core/files/file_identity.h"
 #include "core/text/letter_case.h"
 
 namespace zjunksweep {
@@ -16,21 +20,30 @@ namespace zjunksweep {
 class LinkOwners {
  public:
   // The first folder link on the way to `path`, from its drive's root to the path itself, that
-  // someone else owns; empty when there is none. Each folder is looked at once in this object's
-  // life, and each such link is logged once.
+  // the system does not alone control; empty when there is none. A link is judged again only when
+  // it is another link or leads to another folder than when it was last judged, and each link that
+  // is refused is logged once.
   std::wstring FindForeignLink(std::wstring_view path);
 
+  // The link at `folder` as it was when it was last judged, when it passed.
+  std::optional<LinkIdentity> FindPassedLink(std::wstring_view folder) const;
+
  private:
+  struct Judgement {
+    std::optional<LinkIdentity> identity;
+    bool is_foreign = true;
+  };
+
   bool IsForeignLink(std::wstring_view folder);
 
-  std::unordered_map<std::wstring, bool, HashNoCase, EqualNoCase> foreign_by_folder_;
+  std::unordered_map<std::wstring, Judgement, HashNoCase, EqualNoCase> judged_by_folder_;
 };
 
 // Whether the system alone controls the link itself, whatever it leads to: LocalSystem, the
 // Administrators group or TrustedInstaller owns it, and its access list lets nobody else write its
 // data or attributes, delete it, or change its access list or owner. Windows gives the user full
 // control of some of its own links, which the user may then point elsewhere. False when the owner
-// or the access list cannot be read.
-bool IsControlledByAdministration(const std::wstring& link);
+// or the access list cannot be read through `link`, a handle to the link itself.
+bool IsControlledByAdministration(HANDLE link);
 
 }  // namespace zjunksweep

@@ -9,13 +9,19 @@ namespace zjunksweep {
 bool LinkWatch::AcceptLinksOf(std::wstring_view start, LinkOwners& owners) {
   if (!owners.FindForeignLink(start).empty()) return false;
   for (auto folder = TrimRight(start, kSeparators); !folder.empty(); folder = FolderAbove(folder)) {
-    if (IsFolderLinkPath(folder)) accepted_links_.emplace(folder);
+    if (!IsFolderLinkPath(folder)) continue;
+    // A link that was not the one judged, as one made since, leads the clean nowhere.
+    if (const auto passed = owners.FindPassedLink(folder))
+      accepted_links_.insert_or_assign(std::wstring(folder), *passed);
   }
   return true;
 }
 
-bool LinkWatch::IsNewLink(std::wstring_view folder) const {
-  return IsFolderLinkPath(folder) && !accepted_links_.contains(folder);
+bool LinkWatch::IsNewLink(std::wstring_view folder, HANDLE held_link) const {
+  if (!IsFolderLinkPath(folder)) return false;
+  const auto accepted = accepted_links_.find(folder);
+  return accepted == accepted_links_.end() ||
+         GetLinkIdentity(held_link, std::wstring(folder)) != accepted->second;
 }
 
 bool IsFolderLinkPath(std::wstring_view path) {

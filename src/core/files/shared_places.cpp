@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/files/drives.h"
+#include "core/files/file_identity.h"
 #include "core/files/link_watch.h"
 #include "core/files/normal_path.h"
 #include "core/files/path_text.h"
@@ -37,15 +38,6 @@ constexpr GUID kUserKnownFolders[] = {
     {0xbfb9d5e0, 0xc6a9, 0x404c, {0xb2, 0xb2, 0xae, 0x6d, 0xb6, 0xaf, 0x49, 0x68}},  // Links
     {0x7d1d3a04, 0xdebb, 0x4115, {0x95, 0xcf, 0x2f, 0x29, 0xda, 0x29, 0x20, 0xda}},  // Searches
 };
-
-// The same for every path that opens the folder.
-std::optional<std::array<DWORD, 3>> GetFolderIdentity(const std::wstring& path) {
-  const UniqueHandle folder(
-      CreateFileW(path.c_str(), 0, 0, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  BY_HANDLE_FILE_INFORMATION info;
-  if (!folder || !GetFileInformationByHandle(folder.get(), &info)) return std::nullopt;
-  return std::array{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
-}
 
 std::wstring ReadFolderText(const RegKey& key, const std::wstring& name) {
   const auto value = key.Read(name);

@@ -2,13 +2,12 @@
 // uninstall entry can make one of them its own.
 #pragma once
 
-#include "core/platform/win32.h"
-
-#include <array>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/files/file_identity.h"
 
 namespace zjunksweep {
 
@@ -29,8 +28,6 @@ class SharedPlaces {
   bool IsInOtherUsersProfile(std::wstring_view path) const;
 
  private:
-  using FolderIdentity = std::array<DWORD, 3>;
-
   void AddPlace(std::wstring_view path);
   void AddUserFolders();
   void AddProfiles();
@@ -39,7 +36,7 @@ class SharedPlaces {
   std::vector<std::wstring> places_;
   std::vector<std::wstring> other_profiles_;
   // Of the places, of every folder above one, and of the fixed drives' roots.
-  std::set<FolderIdentity> identities_;
+  std::set<FileIdentity> identities_;
 };
 
 const SharedPlaces& GetSharedPlaces();
