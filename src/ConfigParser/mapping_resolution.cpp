@@ -13,9 +13,11 @@
 #include "core/files/file_io.h"
 #include "core/files/ini_file.h"
 #include "core/files/path_text.h"
+#include "core/files/user_access.h"
 #include "core/formats/json.h"
 #include "core/formats/xml.h"
 #include "core/platform/environment.h"
+#include "core/registry/root_names.h"
 #include "core/text/encoding.h"
 #include "core/text/letter_case.h"
 #include "core/text/strings.h"
@@ -127,22 +129,36 @@ bool IsBareFileName(std::wstring_view name) {
 
 // Nothing unless the name comes to exactly one absolute path. The system's INI functions look for a
 // bare file name in the Windows folder, and so does an INI mapping.
-std::optional<std::wstring> ResolveMappingFile(const ZTrashMappingItem& mapping,
-                                               const MappingValues& earlier) {
+std::optional<TokenText> ResolveMappingFile(const ZTrashMappingItem& mapping,
+                                            const MappingValues& earlier) {
   TokenText file{ExpandPathVariable(mapping.file_name)};
   const bool is_single = TokenWalk(earlier).Expand(file, AllDisk::kPlainName).empty();
   if (!is_single) return std::nullopt;
   file.text = UnmaskPercentSigns(file.text);
   if (mapping.kind == Kind::kIni && IsBareFileName(file.text))
-    return AppendPathName(GetWindowsFolder(), file.text);
+    file.text = AppendPathName(GetWindowsFolder(), file.text);
   if (!IsAbsolutePath(file.text)) return std::nullopt;
-  return file.text;
+  return file;
 }
 
-std::wstring ResolveMapping(const ZTrashMappingItem& mapping, const MappingValues& earlier) {
+// The user's own hives, and the classes that merge the user's into the machine's.
+bool IsUsersKeyPath(std::wstring_view key_path) {
+  const HKEY root = RegRootFromName(SplitAtFirst(key_path, L'\\').value_or(TextHalves()).before);
+  return root == HKEY_CURRENT_USER || root == HKEY_USERS || root == HKEY_CLASSES_ROOT;
+}
+
+struct MappingValue {
+  std::wstring text;
+  bool is_users = false;
+};
+
+MappingValue ResolveMapping(const ZTrashMappingItem& mapping, const MappingValues& earlier) {
   const auto from_file = [&](auto resolve) {
     const auto file = ResolveMappingFile(mapping, earlier);
-    return file ? resolve(mapping, *file) : L"";
+    if (!file) return MappingValue();
+    std::wstring text = resolve(mapping, file->text);
+    const bool is_users = !text.empty() && (file->holds_users_value || MayUserWrite(file->text));
+    return MappingValue{std::move(text), is_users};
   };
   switch (mapping.kind) {
     case Kind::kIni: return from_file(ResolveIniMapping);
@@ -151,7 +167,7 @@ std::wstring ResolveMapping(const ZTrashMappingItem& mapping, const MappingValue
     case Kind::kJson: return from_file(ResolveJsonMapping);
     case Kind::kReg: break;
   }
-  return ResolveRegMapping(mapping);
+  return {ResolveRegMapping(mapping), IsUsersKeyPath(mapping.key_path)};
 }
 
 // Of two mappings that name each other and agree, the later one keeps its value. The values of each
@@ -185,14 +201,18 @@ void ClearDuplicateValues(std::span<const ZTrashMappingItem> mappings,
 
 MappingValues ResolveMappings(std::span<const ZTrashMappingItem> mappings) {
   std::vector<std::wstring> values;
+  std::vector<bool> is_users;
   MappingValues earlier;
   for (const ZTrashMappingItem& mapping : mappings) {
-    earlier.Add(mapping.name, values.emplace_back(ResolveMapping(mapping, earlier)));
+    MappingValue value = ResolveMapping(mapping, earlier);
+    earlier.Add(mapping.name, value.text, value.is_users);
+    values.push_back(std::move(value.text));
+    is_users.push_back(value.is_users);
   }
   ClearDuplicateValues(mappings, values);
   MappingValues distinct;
   for (size_t index = 0; index < mappings.size(); ++index) {
-    distinct.Add(mappings[index].name, values[index]);
+    distinct.Add(mappings[index].name, values[index], is_users[index]);
   }
   return distinct;
 }

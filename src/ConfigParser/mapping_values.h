@@ -14,14 +14,21 @@ namespace zjunksweep {
 class MappingValues {
  public:
   // `value` has ";" between its elements. Of two mappings with one name the first holds, even when
-  // its value is empty.
-  void Add(std::wstring_view name, std::wstring_view value);
+  // its value is empty. `is_users` tells that the user whose programs run here could have written
+  // it: it was read from the user's hive or from a file that the user may change.
+  void Add(std::wstring_view name, std::wstring_view value, bool is_users = false);
 
   // The elements that are not empty; none for an unknown name.
   std::span<const std::wstring> FindMappingValue(std::wstring_view name) const;
+  bool IsUsersValue(std::wstring_view name) const;
 
  private:
-  std::unordered_map<std::wstring, std::vector<std::wstring>, HashNoCase, EqualNoCase> elements_;
+  struct Value {
+    std::vector<std::wstring> elements;
+    bool is_users = false;
+  };
+
+  std::unordered_map<std::wstring, Value, HashNoCase, EqualNoCase> values_;
 };
 
 }  // namespace zjunksweep

@@ -8,6 +8,7 @@
 #include "ConfigParser/token_walk.h"
 #include "core/files/normal_path.h"
 #include "core/files/path_text.h"
+#include "core/files/user_access.h"
 #include "core/platform/environment.h"
 
 namespace zjunksweep {
@@ -58,7 +59,8 @@ void ExpandRule(const ZTrashDirRule& rule, const MappingValues& values,
       // The rule's own patterns may follow a value, so only now is it known where a mapping has
       // led.
       if (!IsAllowedPlace(rule, item.path) ||
-          tokens.IsProtectedPlace({item.path, path.ends_with_mapping, path.holds_mapping})) {
+          tokens.IsProtectedPlace({item.path, path.ends_with_mapping, path.holds_mapping}) ||
+          (path.holds_users_value && !CanUserDeleteIn(item.path))) {
         item.path.clear();
       }
     }

@@ -31,9 +31,11 @@ std::vector<TokenText> TokenWalk::Expand(TokenText& subject, AllDisk all_disk) {
     // behind a short value, and rule files may count on that.
     position = subject.text.size() - token->suffix.size();
     if (all_disk == AllDisk::kFixedDrives && EqualsNoCase(token->name, L"AllDisk")) {
-      Substitute(subject, *token, GetFixedDriveNames(), false, copies);
+      Substitute(subject, *token, GetFixedDriveNames(), Source::kDrives, copies);
     } else {
-      Substitute(subject, *token, values_.FindMappingValue(token->name), true, copies);
+      const Source source =
+          values_.IsUsersValue(token->name) ? Source::kUsersMapping : Source::kMapping;
+      Substitute(subject, *token, values_.FindMappingValue(token->name), source, copies);
     }
   }
   return copies;
@@ -61,18 +63,21 @@ bool TokenWalk::IsProtectedPlace(const TokenText& place) const {
 }
 
 void TokenWalk::Substitute(TokenText& subject, const PercentToken& token,
-                           std::span<const std::wstring> values, bool is_mapping,
+                           std::span<const std::wstring> values, Source source,
                            std::vector<TokenText>& copies) {
   if (values.empty()) return;
+  const bool is_mapping = source != Source::kDrives;
   const std::wstring_view prefix = TrimRight(token.prefix, kBackslash);
   const std::wstring_view suffix = TrimLeft(token.suffix, kBackslash);
   const bool ends_with_mapping = subject.ends_with_mapping || (is_mapping && suffix.empty());
   const bool holds_mapping = subject.holds_mapping || is_mapping;
+  const bool holds_users_value = subject.holds_users_value || source == Source::kUsersMapping;
   const auto with_value = [&](const std::wstring& value) {
     const std::wstring place = AsPlace(value, is_mapping);
     if (place.empty()) return TokenText();
     const std::wstring joined = Concat(prefix, kBackslash, place, kBackslash, suffix);
-    TokenText result{std::wstring(Trim(joined, kBackslash)), ends_with_mapping, holds_mapping};
+    TokenText result{std::wstring(Trim(joined, kBackslash)), ends_with_mapping, holds_mapping,
+                     holds_users_value};
     return budget_.Pay(result.text) && !IsProtected(result) ? result : TokenText();
   };
 

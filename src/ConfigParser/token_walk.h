@@ -18,6 +18,8 @@ struct TokenText {
   bool ends_with_mapping = false;
   // A mapping stood anywhere in it.
   bool holds_mapping = false;
+  // So did a value that the user whose programs run here could have written.
+  bool holds_users_value = false;
 };
 
 // Whether %AllDisk% stands for the fixed drives or is a name like any other.
@@ -44,8 +46,10 @@ class TokenWalk {
   bool IsProtectedPlace(const TokenText& place) const;
 
  private:
+  enum class Source { kDrives, kMapping, kUsersMapping };
+
   void Substitute(TokenText& subject, const PercentToken& token,
-                  std::span<const std::wstring> values, bool is_mapping,
+                  std::span<const std::wstring> values, Source source,
                   std::vector<TokenText>& copies);
 
   const MappingValues& values_;

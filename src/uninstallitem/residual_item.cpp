@@ -8,6 +8,7 @@
 #include "core/files/normal_path.h"
 #include "core/files/path_text.h"
 #include "core/files/shared_places.h"
+#include "core/files/user_access.h"
 #include "core/log/log.h"
 #include "core/platform/dll_edge.h"
 #include "core/text/letter_case.h"
@@ -69,6 +70,8 @@ void ZResidualItemIml::CalcMainDir(RegView view) {
     for (const RegKeyRule& rule : *rules) {
       if (auto folder = ReadMainFolder(rule, view)) {
         record_.main_folder = std::move(*folder);
+        const auto key = SplitRuleRegPath(rule.key_path);
+        is_users_main_folder_ = key && key->root == HKEY_CURRENT_USER;
         ZLOG(kInfo) << L"**** Calc MainDir Success! **** " << record_.main_folder;
         return;
       }
@@ -85,9 +88,11 @@ bool ZResidualItemIml::IsMainDirIn(const std::wstring& install_info) const {
                              ContainsNoCase(ExpandEnvironmentInView(install_info, view_), folder));
 }
 
-// A path that keeps its marker is not absolute, and so names nothing.
+// A path that keeps its marker is not absolute, and so names nothing. A main folder that the user's
+// programs may have named is the user's to empty only where the user could delete.
 void ZResidualItemIml::ExpandInstallPath() {
   if (!CanBeProgramsOwn(record_.main_folder)) return;
+  if (is_users_main_folder_ && !CanUserDeleteIn(record_.main_folder)) return;
   for (ExtendFileRule& rule : record_.extend_files) {
     const auto base = CutTrailingPathElements(rule.strip_count, record_.main_folder);
     rule.from_main_folder = base && ReplaceMarker(rule.path, *base);

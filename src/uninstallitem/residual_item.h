@@ -41,6 +41,8 @@ class ZResidualItemIml final : public IResidualItem {
   bool IsGone() const;
 
   SoftRecord record_;
+  // Read from the user's hive, where the user's own programs may have written it.
+  bool is_users_main_folder_ = false;
   RegView view_ = RegView::k32Bit;
   Leftovers leftovers_;
   FileTally failed_files_;

@@ -10,6 +10,7 @@
 #include "support/registry.h"
 #include "support/stock.h"
 #include "support/test.h"
+#include "support/user_rights.h"
 
 namespace zjunksweep {
 namespace {
@@ -73,6 +74,34 @@ TEST_CASE("a mapping finds nothing where all users share or in another user's pr
        {7, 1, MappedRules(GetShellFolder(CSIDL_FAVORITES), kSweep)},
        {8, 1, MappedRules(GetShellFolder(CSIDL_LOCAL_APPDATA), sweep_below("JunkSweepTest"))}});
   CHECK(engine.Scan({1, 2, 3, 4, 5, 6, 7, 8}) == Texts{own_cache});
+}
+
+// An item that sweeps the folder that the mapping names, read from the value "dir" of the test's
+// key below this root.
+std::string RegistryMappedSweep(std::string_view root) {
+  return "<os><mapping><regInfo name='m' keyPath='" + std::string(root) +
+         "\\Software\\JunkSweepTest' valName='dir'/></mapping><execute subid='0'>"
+         "<dir path='%m%' wildcard='*'/></execute></os>";
+}
+
+TEST_CASE("a place that the user's programs named is swept only where that user could delete") {
+  Plant({L"data\\a.tmp"});
+  const TestKey user_key(HKEY_CURRENT_USER, L"Software\\JunkSweepTest");
+  const TestKey machine_key(HKEY_LOCAL_MACHINE, L"Software\\JunkSweepTest");
+  for (const TestKey* key : {&user_key, &machine_key})
+    key->Set({}, L"dir", TextValue(WorkPath(L"data")));
+  const std::vector<TestItem> items = {
+      {1, 1, RegistryMappedSweep("HKEY_CURRENT_USER")},
+      {2, 1, RegistryMappedSweep("HKEY_LOCAL_MACHINE")},
+      {3, 1, MappedRules(WorkPath(L"data"), R"(<dir path="%m%" wildcard="*"/>)")}};
+  {
+    TestEngine engine(RuleXml(items));
+    CHECK(engine.Scan({1, 2, 3}) == Texts{L"data\\a.tmp", L"data\\a.tmp", L"data\\a.tmp"});
+  }
+  TestEngine engine(RuleXml(items));
+  const UserMayNotDelete refused(engine.module());
+  CHECK(engine.Scan({1, 2, 3}) == Texts{L"data\\a.tmp"});
+  CHECK(engine.Clean({1, 2, 3}) == Texts{L"1 data\\a.tmp"});
 }
 
 TEST_CASE("a mapping's value is a place, never a pattern, and the rule's own patterns still work") {

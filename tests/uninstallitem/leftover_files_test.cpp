@@ -8,6 +8,7 @@
 #include "support/registry.h"
 #include "support/stock.h"
 #include "support/system_links.h"
+#include "support/user_rights.h"
 #include "uninstallitem/uninstall_host.h"
 
 namespace zjunksweep {
@@ -156,6 +157,22 @@ TEST_CASE_FIXTURE(UninstallHost, "a main folder that is a root or special names 
   }
   ScanAndClean(ItemLeaving(rules));
   CHECK(ListTree(L"D:\\") == Texts{L"empty", L"file", L"system32", L"system32\\file"});
+}
+
+TEST_CASE_FIXTURE(UninstallHost,
+                  "a main folder from the user's hive names only what the user could delete") {
+  MakeFile(WorkPath(L"Foo\\file"));
+  const TestKey machine_key(HKEY_LOCAL_MACHINE, kProgramKey);
+  machine_key.Set({}, L"Folder", TextValue(WorkPath(L"Foo")));
+  CHECK(ItemLeaving(kWholeMainFolder)->GetFileCount() == 1);
+  const UserMayNotDelete refused(library.module());
+  const auto from_user = ItemLeaving(kWholeMainFolder);
+  CHECK(from_user->GetFileCount() == 0);
+  ScanAndClean(from_user);
+  CHECK(PathExists(WorkPath(L"Foo\\file")));
+  CHECK(ItemOf(Concat(L"<installpath><regkey path='{machine}' valname='Folder'/></installpath>",
+                      L"<extend>", kWholeMainFolder, L"</extend>"))
+            ->GetFileCount() == 1);
 }
 
 TEST_CASE_FIXTURE(UninstallHost,
