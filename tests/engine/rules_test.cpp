@@ -1,10 +1,16 @@
 // What the rules of an item find.
 #include <shlobj.h>
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "core/files/path_text.h"
 #include "core/platform/environment.h"
 #include "core/platform/scope_exit.h"
 #include "core/platform/unique_resource.h"
+#include "core/registry/reg_key.h"
+#include "core/text/strings.h"
 #include "support/engine.h"
 #include "support/files.h"
 #include "support/registry.h"
@@ -74,6 +80,37 @@ TEST_CASE("a mapping finds nothing where all users share or in another user's pr
        {7, 1, MappedRules(GetShellFolder(CSIDL_FAVORITES), kSweep)},
        {8, 1, MappedRules(GetShellFolder(CSIDL_LOCAL_APPDATA), sweep_below("JunkSweepTest"))}});
   CHECK(engine.Scan({1, 2, 3, 4, 5, 6, 7, 8}) == Texts{own_cache});
+}
+
+TEST_CASE("the default and the all-users profiles that Windows XP names are shared places") {
+  const RegKey list = RegKey::Open(HKEY_LOCAL_MACHINE,
+                                   L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList",
+                                   KEY_READ | KEY_SET_VALUE);
+  const auto profiles = list.Read(L"ProfilesDirectory");
+  REQUIRE((profiles && profiles->IsText()));
+  const std::wstring folder = ExpandEnvironment(profiles->Text());
+  Texts files;
+  std::vector<std::pair<std::wstring, std::optional<RegValue>>> saved;
+  const ScopeExit restore([&] {
+    for (const auto& [name, value] : saved) {
+      if (value) list.Write(name, *value);
+      if (!value) RegDeleteValueW(list.get(), name.c_str());
+    }
+    for (const std::wstring& file : files) {
+      DeleteFileW(file.c_str());
+      RemoveDirectoryW(GetParentFolder(file).c_str());
+    }
+  });
+  for (const wchar_t* name : {L"DefaultUserProfile", L"AllUsersProfile"}) {
+    saved.emplace_back(name, list.Read(name));
+    const std::wstring profile = Concat(L"JunkSweepTest ", name);
+    REQUIRE(list.Write(name, TextValue(profile)) == ERROR_SUCCESS);
+    files.push_back(MakeFile(Concat(folder, L"\\", profile, L"\\ntuser.dat")));
+  }
+  constexpr char kSweep[] = R"(<dir path="%m%" wildcard="*" recursion="1" depth="9"/>)";
+  TestEngine engine({{1, 1, MappedRules(GetParentFolder(files[0]), kSweep)},
+                     {2, 1, MappedRules(GetParentFolder(files[1]), kSweep)}});
+  CHECK(engine.Scan({1, 2}).empty());
 }
 
 // An item that sweeps the folder that the mapping names, read from the value "dir" of the test's
