@@ -15,6 +15,7 @@
 #include "support/files.h"
 #include "support/registry.h"
 #include "support/stock.h"
+#include "support/system_links.h"
 #include "support/test.h"
 #include "support/user_rights.h"
 
@@ -80,6 +81,20 @@ TEST_CASE("a mapping finds nothing where all users share or in another user's pr
        {7, 1, MappedRules(GetShellFolder(CSIDL_FAVORITES), kSweep)},
        {8, 1, MappedRules(GetShellFolder(CSIDL_LOCAL_APPDATA), sweep_below("JunkSweepTest"))}});
   CHECK(engine.Scan({1, 2, 3, 4, 5, 6, 7, 8}) == Texts{own_cache});
+}
+
+TEST_CASE("a system's link leads a mapping into another user's profile no more than a name does") {
+  const OtherUserProfile other_user(WorkPath(L"Profiles\\ann"));
+  Plant({L"Profiles\\ann\\AppData\\Vendor\\cache.dat", L"Shared\\Vendor\\cache.dat"});
+  // As "C:\\Documents and Settings" leads to the folder of the profiles.
+  MakeFolderLink(WorkPath(L"Old Profiles"), WorkPath(L"Profiles"));
+  MakeFolderLink(WorkPath(L"Old Shared"), WorkPath(L"Shared"));
+  constexpr char kSweep[] = R"(<dir path="%m%" wildcard="*" recursion="1" depth="9"/>)";
+  TestEngine engine({{1, 1, MappedRules(WorkPath(L"Old Profiles\\ann\\AppData\\Vendor"), kSweep)},
+                     {2, 1, MappedRules(WorkPath(L"Old Profiles\\ann"), kSweep)},
+                     {3, 1, MappedRules(WorkPath(L"Old Shared\\Vendor"), kSweep)}});
+  const SystemOwnedLinks system_links(engine.module());
+  CHECK(engine.Scan({1, 2, 3}) == Texts{L"Old Shared\\Vendor\\cache.dat"});
 }
 
 TEST_CASE("the default and the all-users profiles that Windows XP names are shared places") {

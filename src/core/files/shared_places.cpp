@@ -86,8 +86,11 @@ void SharedPlaces::AddProfiles() {
     const std::wstring folder = ReadFolderText(RegKey::Open(list.get(), sid), L"ProfileImagePath");
     AddPlace(folder);
     const auto normal = NormalizePath(folder);
-    if (normal && !(own_profile && EqualsNoCase(*normal, *own_profile)))
+    if (normal && !(own_profile && EqualsNoCase(*normal, *own_profile))) {
+      if (const auto identity = GetFolderIdentity(*normal))
+        other_profile_identities_.insert(*identity);
       other_profiles_.push_back(*normal);
+    }
     return true;
   });
 }
@@ -102,9 +105,19 @@ bool SharedPlaces::IsSharedPath(std::wstring_view path) const {
 
 bool SharedPlaces::IsInOtherUsersProfile(std::wstring_view path) const {
   const auto normal = NormalizePath(path);
-  return normal && std::ranges::any_of(other_profiles_, [&](const std::wstring& profile) {
-           return IsSameOrInside(*normal, profile);
-         });
+  if (!normal) return false;
+  if (std::ranges::any_of(other_profiles_, [&](const std::wstring& profile) {
+        return IsSameOrInside(*normal, profile);
+      })) {
+    return true;
+  }
+  if (other_profile_identities_.empty()) return false;
+  // A link on the way, as "C:\Documents and Settings" is, may lead there under another name.
+  for (std::wstring_view folder = *normal; !folder.empty(); folder = FolderAbove(folder)) {
+    const auto identity = GetFolderIdentity(std::wstring(folder));
+    if (identity && other_profile_identities_.contains(*identity)) return true;
+  }
+  return false;
 }
 
 bool SharedPlaces::LeadsToSharedPlace(const std::wstring& path) const {

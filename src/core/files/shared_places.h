@@ -23,8 +23,9 @@ class SharedPlaces {
   // By the folder that the path opens, as a link to one of the places, or to a folder that holds
   // one, does.
   bool LeadsToSharedPlace(const std::wstring& path) const;
-  // By the path's text: whether it lies at or inside the profile of a user other than the one whose
-  // programs run here, where nothing is a program's own to remove.
+  // Whether the path lies at or inside the profile of a user other than the one whose programs run
+  // here, where nothing is a program's own to remove: by its text, or by a folder on its way that
+  // opens such a profile through a link.
   bool IsInOtherUsersProfile(std::wstring_view path) const;
 
  private:
@@ -35,6 +36,7 @@ class SharedPlaces {
   // Normalised.
   std::vector<std::wstring> places_;
   std::vector<std::wstring> other_profiles_;
+  std::set<FileIdentity> other_profile_identities_;
   // Of the places, of every folder above one, and of the fixed drives' roots.
   std::set<FileIdentity> identities_;
 };
