@@ -38,8 +38,9 @@ bool IsAdministrationSid(PSID sid) {
   });
 }
 
-// A missing or empty list allows everyone. Entries that only pass to what the folder holds do not
-// apply to the link, and denials are not counted on.
+// A missing list allows everyone; an empty one, which no link of Windows has, is not trusted
+// either. Entries that only pass to what the folder holds do not apply to the link, and denials are
+// not counted on.
 bool AllowsOnlyAdministrationToChange(const ACL* acl) {
   if (acl == nullptr || acl->AceCount == 0) return false;
   for (DWORD index = 0; index < acl->AceCount; ++index) {
