@@ -173,26 +173,27 @@ MappingValue ResolveMapping(const ZTrashMappingItem& mapping, const MappingValue
 // Of two mappings that name each other and agree, the later one keeps its value. The values of each
 // name are counted, so that the list is not searched again for each of its mappings.
 void ClearDuplicateValues(std::span<const ZTrashMappingItem> mappings,
-                          std::span<std::wstring> values) {
+                          std::span<MappingValue> values) {
   if (std::ranges::all_of(mappings, [](const auto& mapping) { return mapping.dupenv.empty(); }))
     return;
   using Counts = std::unordered_map<std::wstring, size_t, HashNoCase, EqualNoCase>;
   std::unordered_map<std::wstring, Counts, HashNoCase, EqualNoCase> counts_by_name;
   for (size_t index = 0; index < mappings.size(); ++index) {
-    ++counts_by_name[mappings[index].name][values[index]];
+    ++counts_by_name[mappings[index].name][values[index].text];
   }
   for (size_t index = 0; index < mappings.size(); ++index) {
     const std::wstring& own_name = mappings[index].name;
+    std::wstring& value = values[index].text;
     const auto is_held_by_other = [&](const std::wstring& name) {
       const auto counts = counts_by_name.find(name);
       if (counts == counts_by_name.end()) return false;
-      const auto count = counts->second.find(values[index]);
+      const auto count = counts->second.find(value);
       const size_t own = EqualsNoCase(name, own_name) ? 1 : 0;
       return count != counts->second.end() && count->second > own;
     };
-    if (!values[index].empty() && std::ranges::any_of(mappings[index].dupenv, is_held_by_other)) {
-      --counts_by_name[own_name][values[index]];
-      values[index].clear();
+    if (!value.empty() && std::ranges::any_of(mappings[index].dupenv, is_held_by_other)) {
+      --counts_by_name[own_name][value];
+      value.clear();
     }
   }
 }
@@ -200,19 +201,16 @@ void ClearDuplicateValues(std::span<const ZTrashMappingItem> mappings,
 }  // namespace
 
 MappingValues ResolveMappings(std::span<const ZTrashMappingItem> mappings) {
-  std::vector<std::wstring> values;
-  std::vector<bool> is_users;
+  std::vector<MappingValue> values;
   MappingValues earlier;
   for (const ZTrashMappingItem& mapping : mappings) {
-    MappingValue value = ResolveMapping(mapping, earlier);
+    const MappingValue& value = values.emplace_back(ResolveMapping(mapping, earlier));
     earlier.Add(mapping.name, value.text, value.is_users);
-    values.push_back(std::move(value.text));
-    is_users.push_back(value.is_users);
   }
   ClearDuplicateValues(mappings, values);
   MappingValues distinct;
   for (size_t index = 0; index < mappings.size(); ++index) {
-    distinct.Add(mappings[index].name, values[index], is_users[index]);
+    distinct.Add(mappings[index].name, values[index].text, values[index].is_users);
   }
   return distinct;
 }
