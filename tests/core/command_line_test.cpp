@@ -32,7 +32,7 @@ TEST_CASE("the existing file that a command line names") {
   };
   for (const auto& entry : cases) {
     CAPTURE(entry.command);
-    CHECK(GetFilePathFromCommandLine(entry.command) == entry.file);
+    CHECK(GetFilePathFromCommandLine(entry.command, VariableSource::kProcess) == entry.file);
   }
 }
 

@@ -1,3 +1,7 @@
+#include "core/platform/win32.h"
+
+#include <shlobj.h>
+
 #include "core/files/file_status.h"
 #include "core/files/path_text.h"
 #include "core/platform/app_package.h"
@@ -10,6 +14,7 @@
 #include "core/platform/os_version.h"
 #include "core/platform/processes.h"
 #include "core/platform/wow64.h"
+#include "core/text/letter_case.h"
 #include "support/files.h"
 #include "support/library.h"
 #include "support/process_usage.h"
@@ -92,6 +97,30 @@ TEST_CASE("a leading path variable is expanded") {
   };
   for (const auto& [path, expanded] : cases) CHECK(ExpandPathVariable(path) == expanded);
   CHECK(ExpandEnvironment(L"%LONG%\\%none%") == long_folder + L"\\%none%");
+}
+
+TEST_CASE("the machine's variables are the machine's, whatever the environment says") {
+  const std::wstring windows = GetWindowsFolder();
+  const std::wstring temp = GetMachineValue(L"TEMP");
+  for (const wchar_t* name : {L"SystemRoot", L"windir", L"TEMP", L"ProgramFiles", L"ZJS_USERS"})
+    SetEnvironmentVariableW(name, L"C:\\users");
+  CHECK(GetMachineValue(L"systemroot") == windows);
+  CHECK(GetMachineValue(L"SystemDrive") == windows.substr(0, 2));
+  CHECK(StartsWithNoCase(temp, windows));
+  CHECK(GetMachineValue(L"ProgramFiles") == GetShellFolder(CSIDL_PROGRAM_FILES));
+  CHECK(GetMachineValue(L"ZJS_USERS").empty());
+  CHECK(ExpandEnvironment(L"%windir%\\%1 %ZJS_USERS%%TEMP%", VariableSource::kMachine) ==
+        windows + L"\\%1 %ZJS_USERS%" + temp);
+
+  for (const std::wstring_view text : {L"%ZJS%", L"a%b%c", L"\"%1\" %ZJS(x86)%"}) {
+    CAPTURE(text);
+    CHECK(HoldsVariable(text));
+  }
+  for (const std::wstring_view text :
+       {L"%", L"%%", L"\"%1\" \"%2\"", L"%1,%2", L"%~dp0%", L"%a b%"}) {
+    CAPTURE(text);
+    CHECK_FALSE(HoldsVariable(text));
+  }
 }
 
 TEST_CASE("the user-data file is created when it is missing") {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <set>
 
 #include "core/platform/environment.h"
 #include "core/platform/modules.h"
@@ -12,6 +13,7 @@
 #include "support/engine.h"
 #include "support/files.h"
 #include "support/import_hook.h"
+#include "support/planted_entries.h"
 #include "support/reg_backup.h"
 #include "support/stock.h"
 #include "support/test.h"
@@ -299,6 +301,52 @@ TEST_CASE_FIXTURE(DeadStartup,
   CHECK(engine.Scan({kItem}) == found);
   // The next case runs in the same host folder.
   DeleteFileW(RegBackupPath().c_str());
+}
+
+TEST_CASE_FIXTURE(DeadStartup, "the machine's entries are judged by the machine's variables") {
+  // The user's environment moves the machine's folders, and has variables of its own.
+  const std::wstring users_windows = MakeFolder(WorkPath(L"windows"));
+  for (const wchar_t* name : {L"SystemRoot", L"windir", L"SystemDrive"})
+    SetEnvironmentVariableW(name, users_windows.c_str());
+  SetEnvironmentVariableW(L"ZJS_USERS", MakeFolder(WorkPath(L"users")).c_str());
+  MakeFile(WorkPath(L"users\\zjs.exe"));
+  // A variable that only the machine's hive defines, which this process did not inherit.
+  PlantedEntries planted;
+  planted.Set(L"HKLM\\SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment",
+              L"ZJS_MACHINE", TextValue(MakeFolder(WorkPath(L"machine"))), RegView::kDefault);
+  MakeFile(WorkPath(L"machine\\zjs.exe"));
+  const std::wstring users_run = Concat(L"HKCU\\", kRunKey, L"\\");
+  const auto set = [&](std::wstring_view hive, const wchar_t* name, const std::wstring& command) {
+    if (hive == L"HKLM") {
+      run.Set({}, name, TextValue(command, REG_EXPAND_SZ));
+    } else {
+      planted.Set(users_run, name, TextValue(command, REG_EXPAND_SZ), RegView::kDefault);
+    }
+  };
+  set(L"HKLM", L"live windows", L"%SystemRoot%\\notepad.exe");
+  set(L"HKLM", L"live windows quoted", L"\"%windir%\\notepad.exe\" /a");
+  set(L"HKLM", L"live drive", L"%SystemDrive%\\windows\\notepad.exe -a");
+  set(L"HKLM", L"live hive", L"%ZJS_MACHINE%\\zjs.exe");
+  set(L"HKLM", L"undecided user's", L"%ZJS_USERS%\\gone.exe");
+  set(L"HKLM", L"undecided nowhere", L"%ZJS_NOWHERE%\\gone.exe -a");
+  set(L"HKLM", L"dead windows", L"%SystemRoot%\\zjs-gone.exe");
+  set(L"HKCU", L"zjs live user's", L"%ZJS_USERS%\\zjs.exe");
+  set(L"HKCU", L"zjs dead user's", L"%ZJS_USERS%\\gone.exe");
+  set(L"HKCU", L"zjs dead windows", L"%SystemRoot%\\notepad.exe");
+
+  // The user's keys are the same in both views.
+  std::set<std::wstring> found;
+  for (const std::wstring& path : RegistryEngine().Scan({kItem})) {
+    if (!StartsWithNoCase(path, users_run) || ContainsNoCase(path, L"zjs"))
+      found.insert(ToLowerCopy(path));
+  }
+  std::set<std::wstring> dead;
+  for (const std::wstring& path :
+       {RunPath(L"a"), RunPath(L"b"), RunPath(L"c"), RunPath(L"dead windows"),
+        users_run + L"zjs dead user's", users_run + L"zjs dead windows"}) {
+    dead.insert(ToLowerCopy(path));
+  }
+  CHECK(Texts(found.begin(), found.end()) == Texts(dead.begin(), dead.end()));
 }
 
 TEST_CASE("a file that a rule finds in the registry category is never deleted") {

@@ -243,6 +243,33 @@ TEST_CASE("values that are not theirs to judge are left by the checks") {
   CHECK(Checks{mui_cache}.Reported(kMuiCache) == Texts{});
 }
 
+TEST_CASE("the machine's entries are judged by the machine's folders, whatever the user says") {
+  const std::wstring users_windows = MakeFolder(WorkPath(L"windows"));
+  for (const wchar_t* name : {L"SystemRoot", L"windir", L"ProgramFiles"})
+    SetEnvironmentVariableW(name, users_windows.c_str());
+  const std::wstring machine = L"HKLM\\" + kCurrentVersion;
+  const std::wstring rules =
+      LR"(HKLM\SYSTEM\CurrentControlSet\services\SharedAccess\Parameters\)"
+      LR"(FirewallPolicy\FirewallRules)";
+  const std::wstring notepad = L"%SystemRoot%\\notepad.exe";
+  const struct {
+    RegCategory category;
+    std::wstring key, name, text;
+  } cases[] = {
+      {kStartup, machine + L"Run", L"zjs", L"\"%windir%\\notepad.exe\" /a"},
+      {kFirewall, rules, L"zjs", L"v2.10|Action=Block|App=" + notepad + L"|Name=zjs|"},
+      {kAppPaths, machine + L"App Paths\\zjs.exe", L"", notepad},
+      {kUninstallInfo, machine + L"Uninstall\\zjs", L"UninstallString", notepad + L" /u"},
+      {kOpenCommands, LR"(HKCR\zjs\shell\open\command)", L"", L'"' + notepad + L"\" \"%1\""},
+  };
+  for (const auto& entry : cases) {
+    CAPTURE(entry.key);
+    Checks checks{entry.key};
+    checks.Set(L"", entry.name, TextValue(entry.text, REG_EXPAND_SZ));
+    CHECK(checks.Reported(entry.category) == Texts{});
+  }
+}
+
 TEST_CASE("entries are judged in their own view @wow64") {
   const std::wstring program = GetEnvironmentValue(L"ProgramW6432") + L"\\zjs tool.exe";
   const ScopeExit remove_program([&] { DeleteFileW(program.c_str()); });

@@ -16,6 +16,9 @@ namespace {
 
 using enum RegView;
 
+// A value of the user's hive, written by a program of the kind that `view` tells.
+RegScanLocation UsersValue(RegView view) { return {.root = HKEY_CURRENT_USER, .view = view}; }
+
 TEST_CASE("the forms in which a text names a file") {
   const SuiteKey suite;
   suite.SetLogLevel(0);
@@ -26,27 +29,27 @@ TEST_CASE("the forms in which a text names a file") {
              L"%windir%\\notepad.exe", L"kernel32.dll", L"win.ini", WorkPath(), network,
              L"http://host/a", L"file:///http://host/a", L" ", L"C:\\" + std::wstring(648, L'a')}) {
     CAPTURE(text);
-    CHECK_FALSE(IsFileMissing(text, kDefault));
+    CHECK_FALSE(IsFileMissing(text, UsersValue(kDefault)));
   }
   for (const std::wstring& text :
        Texts{L"", L"zj", L"zjs.dll", kGoneFile, L'"' + kGoneFile + L'"', L"file:///" + kGoneFile,
              L"%windir%\\zjs.exe", L"C:\\" + std::wstring(647, L'a')}) {
     CAPTURE(text);
-    CHECK(IsFileMissing(text, kDefault));
+    CHECK(IsFileMissing(text, UsersValue(kDefault)));
   }
   CHECK(ReadLog() ==
         Texts{LR"(reg::CRegistryData::GetFileAttributes->start with \\, file: )" + network});
 }
 
 TEST_CASE("an answer holds for one mode and one scan") {
-  CHECK(IsFileMissing(L"win.ini", kDefault, FileTestMode::kFolder));
-  CHECK_FALSE(IsFileMissing(L"win.ini", kDefault, FileTestMode::kFile));
+  CHECK(IsFileMissing(L"win.ini", UsersValue(kDefault), FileTestMode::kFolder));
+  CHECK_FALSE(IsFileMissing(L"win.ini", UsersValue(kDefault), FileTestMode::kFile));
 
-  CHECK(IsFileMissing(WorkPath(L"LATE"), kDefault));
+  CHECK(IsFileMissing(WorkPath(L"LATE"), UsersValue(kDefault)));
   const std::wstring late = MakeFile(WorkPath(L"late"));
-  CHECK(IsFileMissing(late, kDefault));
+  CHECK(IsFileMissing(late, UsersValue(kDefault)));
   ReportRegScanStatistics();
-  CHECK_FALSE(IsFileMissing(late, kDefault));
+  CHECK_FALSE(IsFileMissing(late, UsersValue(kDefault)));
 }
 
 TEST_CASE("a view finds the files of its kind of program @wow64") {
@@ -62,10 +65,10 @@ TEST_CASE("a view finds the files of its kind of program @wow64") {
     MakeFile(system_file);
   }
   REQUIRE_FALSE(PathExists(system_file));
-  CHECK_FALSE(IsFileMissing(L"zjs.dll", k32Bit));
-  CHECK(IsFileMissing(L"%CommonProgramFiles%\\zjs.exe", k32Bit));
-  CHECK_FALSE(IsFileMissing(L"%CommonProgramFiles%\\zjs.exe", k64Bit));
-  CHECK_FALSE(IsFileMissing(L"%CommonProgramFiles%\\zjs.exe", kEither));
+  CHECK_FALSE(IsFileMissing(L"zjs.dll", UsersValue(k32Bit)));
+  CHECK(IsFileMissing(L"%CommonProgramFiles%\\zjs.exe", UsersValue(k32Bit)));
+  CHECK_FALSE(IsFileMissing(L"%CommonProgramFiles%\\zjs.exe", UsersValue(k64Bit)));
+  CHECK_FALSE(IsFileMissing(L"%CommonProgramFiles%\\zjs.exe", UsersValue(kEither)));
   CHECK_FALSE(PathExists(system_file));
 }
 
@@ -86,8 +89,8 @@ TEST_CASE("a file that cannot be examined is not missing") {
   }
   const ImportHook hook(nullptr, "GetFileAttributesW", GetAttributesOrRefuse);
   CHECK(ListGarbage(Scan(RegCategory::kStartup)) == Texts{run + L"gone"});
-  CHECK_FALSE(IsFileMissing(L" C:\\denied.exe", kDefault, FileTestMode::kFolder));
-  CHECK_FALSE(IsFileMissing(L"C:\\long" + std::wstring(MAX_PATH, L'a'), kDefault));
+  CHECK_FALSE(IsFileMissing(L" C:\\denied.exe", UsersValue(kDefault), FileTestMode::kFolder));
+  CHECK_FALSE(IsFileMissing(L"C:\\long" + std::wstring(MAX_PATH, L'a'), UsersValue(kDefault)));
 }
 
 }  // namespace

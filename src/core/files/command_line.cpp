@@ -65,8 +65,9 @@ std::optional<std::wstring> FindProgramFile(std::wstring_view path) {
   return std::nullopt;
 }
 
-std::optional<std::wstring> ExtractExistingFilePath(const std::wstring& text) {
-  const std::wstring expanded = ExpandEnvironment(text);
+std::optional<std::wstring> ExtractExistingFilePath(const std::wstring& text,
+                                                    VariableSource source) {
+  const std::wstring expanded = ExpandEnvironment(text, source);
   if (expanded.size() > kLongestExpandedText) return std::nullopt;
   const std::wstring_view path = FindDrivePathInString(expanded);
   if (path.empty() || path.size() > kLongestDrivePath) return std::nullopt;
@@ -90,9 +91,10 @@ std::optional<std::wstring> GetFirstArgument(const std::wstring& command) {
   return arguments.get()[0];
 }
 
-std::optional<std::wstring> GetFilePathFromCommandLine(const std::wstring& command) {
-  auto dll = ExtractExistingFilePath(FindAfterRundll(command));
-  return dll ? dll : ExtractExistingFilePath(command);
+std::optional<std::wstring> GetFilePathFromCommandLine(const std::wstring& command,
+                                                       VariableSource source) {
+  auto dll = ExtractExistingFilePath(FindAfterRundll(command), source);
+  return dll ? dll : ExtractExistingFilePath(command, source);
 }
 
 }  // namespace zjunksweep

@@ -5,18 +5,139 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "core/files/path_text.h"
 #include "core/platform/modules.h"
 #include "core/platform/system_text.h"
 #include "core/platform/unique_resource.h"
+#include "core/platform/wow64.h"
+#include "core/registry/reg_key.h"
+#include "core/text/ascii.h"
 #include "core/text/letter_case.h"
 #include "core/text/strings.h"
 
 namespace zjunksweep {
 
-std::wstring ExpandEnvironment(const std::wstring& text) {
+namespace {
+
+using Variables = std::unordered_map<std::wstring, std::wstring, HashNoCase, EqualNoCase>;
+
+constexpr wchar_t kCurrentVersion[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
+constexpr wchar_t kProfileList[] = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
+constexpr wchar_t kSystemEnvironment[] =
+    L"SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
+
+// Like the system's expansion: a name without a value stays, and its closing sign may open the
+// next name.
+std::wstring ExpandWith(std::wstring_view text, const Variables& variables) {
+  std::wstring expanded;
+  for (size_t position = 0;;) {
+    const auto token = FindPercentToken(text, position);
+    if (!token) return expanded.append(text.substr(position));
+    const size_t closing = text.size() - token->suffix.size() - 1;
+    expanded.append(text.substr(position, token->prefix.size() - position));
+    const auto value =
+        token->name.empty() ? variables.end() : variables.find(std::wstring(token->name));
+    if (value == variables.end()) {
+      expanded.append(L"%").append(token->name);
+      position = closing;
+    } else {
+      expanded.append(value->second);
+      position = closing + 1;
+    }
+  }
+}
+
+class MachineVariables {
+ public:
+  MachineVariables() {
+    const std::wstring windows = QuerySystemText(GetSystemWindowsDirectoryW);
+    Add(L"SystemRoot", windows);
+    Add(L"windir", windows);
+    if (PathRootLength(windows) != 0) Add(L"SystemDrive", TrimRight(windows.substr(0, 2), L"\\"));
+    AddProgramFolders();
+    AddProfiles();
+    AddHive();
+  }
+
+  const Variables& values() const { return values_; }
+
+ private:
+  void Add(std::wstring_view name, std::wstring_view value) {
+    if (!value.empty()) values_.try_emplace(std::wstring(name), value);
+  }
+
+  // A text of the machine's hive may itself hold the machine's variables.
+  void AddText(std::wstring_view name, const RegKey& key, const std::wstring& value_name) {
+    const auto value = key.Read(value_name);
+    if (value && value->IsText()) Add(name, ExpandWith(value->Text(), values_));
+  }
+
+  // As the system sets them for a process of this kind: a 32-bit process on 64-bit Windows sees
+  // the 32-bit folders under the plain names, and the 64-bit ones under the "W6432" names.
+  void AddProgramFolders() {
+    const RegKey own = RegKey::Open(HKEY_LOCAL_MACHINE, kCurrentVersion);
+    AddText(L"ProgramFiles", own, L"ProgramFilesDir");
+    AddText(L"CommonProgramFiles", own, L"CommonFilesDir");
+    if (!IsWow64()) return;
+    AddText(L"ProgramFiles(x86)", own, L"ProgramFilesDir (x86)");
+    AddText(L"CommonProgramFiles(x86)", own, L"CommonFilesDir (x86)");
+    const RegKey native =
+        RegKey::Open(HKEY_LOCAL_MACHINE, kCurrentVersion, KEY_READ, RegView::k64Bit);
+    AddText(L"ProgramW6432", native, L"ProgramW6432Dir");
+    AddText(L"ProgramW6432", native, L"ProgramFilesDir");
+    AddText(L"CommonProgramW6432", native, L"CommonW6432Dir");
+    AddText(L"CommonProgramW6432", native, L"CommonFilesDir");
+  }
+
+  // Windows XP names the all-users profile inside the profiles' folder.
+  void AddProfiles() {
+    const RegKey list = RegKey::Open(HKEY_LOCAL_MACHINE, kProfileList);
+    AddText(L"ProgramData", list, L"ProgramData");
+    AddText(L"ALLUSERSPROFILE", list, L"ProgramData");
+    AddText(L"PUBLIC", list, L"Public");
+    const auto profiles = list.Read(L"ProfilesDirectory");
+    const auto all_users = list.Read(L"AllUsersProfile");
+    if (profiles && profiles->IsText() && all_users && all_users->IsText() &&
+        !all_users->Text().empty()) {
+      Add(L"ALLUSERSPROFILE",
+          AppendPathName(ExpandWith(profiles->Text(), values_), all_users->Text()));
+    }
+  }
+
+  // What the system gives no process by its own calls, such as TEMP, Path or ComSpec. The texts
+  // may name each other, in any order.
+  void AddHive() {
+    Variables texts;
+    RegKey::Open(HKEY_LOCAL_MACHINE, kSystemEnvironment)
+        .EnumValues([&](const std::wstring& name, const RegValue& value) {
+          if (value.IsText() && !values_.contains(name)) texts.emplace(name, value.Text());
+          return true;
+        });
+    for (int pass = 0; pass < 2; ++pass) {
+      Variables expanded = values_;
+      for (const auto& [name, text] : texts)
+        expanded.insert_or_assign(name, ExpandWith(text, values_));
+      for (const auto& [name, text] : texts)
+        values_.insert_or_assign(name, ExpandWith(text, expanded));
+    }
+    std::erase_if(values_, [](const auto& variable) { return variable.second.empty(); });
+  }
+
+  Variables values_;
+};
+
+const Variables& GetMachineVariables() {
+  static const MachineVariables variables;
+  return variables.values();
+}
+
+}  // namespace
+
+std::wstring ExpandEnvironment(const std::wstring& text, VariableSource source) {
   if (text.find(L'%') == std::wstring::npos) return text;
+  if (source == VariableSource::kMachine) return ExpandWith(text, GetMachineVariables());
   // The length that this call returns counts the terminator.
   const std::wstring expanded = QuerySystemText([&](wchar_t* buffer, DWORD size) {
     return ExpandEnvironmentStringsW(text.c_str(), buffer, size);
@@ -28,6 +149,26 @@ std::wstring GetEnvironmentValue(const std::wstring& name) {
   return QuerySystemText([&](wchar_t* buffer, DWORD size) {
     return GetEnvironmentVariableW(name.c_str(), buffer, size);
   });
+}
+
+std::wstring GetMachineValue(std::wstring_view name) {
+  const Variables& variables = GetMachineVariables();
+  const auto value = variables.find(std::wstring(name));
+  return value == variables.end() ? std::wstring() : value->second;
+}
+
+bool HoldsVariable(std::wstring_view text) {
+  for (size_t position = 0;;) {
+    const auto token = FindPercentToken(text, position);
+    if (!token) return false;
+    // Not the arguments of a command, such as %1 or %~dp0.
+    const std::wstring_view name = token->name;
+    if (!name.empty() && !IsAsciiDigit(name.front()) && name.front() != L'~' &&
+        name.front() != L'*' && name.find_first_of(L" \t\"") == std::wstring_view::npos) {
+      return true;
+    }
+    position = text.size() - token->suffix.size() - 1;
+  }
 }
 
 std::wstring GetSystemFolder() { return QuerySystemText(GetSystemDirectoryW); }

@@ -7,11 +7,28 @@
 
 namespace zjunksweep {
 
+// Whose values the variables of a text take.
+enum class VariableSource {
+  // The process's environment, to which the user's own variables add and which they override. Only
+  // the user's own texts are expanded with it.
+  kProcess,
+  // The machine's own, as the system, the known folders and the machine's hive give them.
+  kMachine,
+};
+
 // Replaces every %variable% that has a value. A text that cannot be expanded stays as it is.
-std::wstring ExpandEnvironment(const std::wstring& text);
+std::wstring ExpandEnvironment(const std::wstring& text,
+                               VariableSource source = VariableSource::kProcess);
 
 // Empty when the variable has no value.
 std::wstring GetEnvironmentValue(const std::wstring& name);
+// The machine's value of a variable: the Windows folder, the system drive, the program-files and
+// common-files folders, the all-users and public profiles, and the variables of the machine's hive.
+// Empty where the machine has none, as for the variables of a user.
+std::wstring GetMachineValue(std::wstring_view name);
+
+// Whether a %name% is left in an expanded text, whose meaning then cannot be known.
+bool HoldsVariable(std::wstring_view text);
 
 // Each is empty when the system cannot tell. `csidl` names one of the shell's special folders.
 std::wstring GetSystemFolder();

@@ -5,6 +5,7 @@
 #include <shlobj.h>
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <map>
 #include <string_view>
 #include <tuple>
@@ -25,7 +26,7 @@ namespace {
 // Two engines may scan at the same time.
 struct FileTestCache {
   CriticalSection lock;
-  std::map<std::tuple<RegView, FileTestMode, std::wstring>, bool> is_missing;
+  std::map<std::tuple<RegView, FileTestMode, VariableSource, std::wstring>, bool> is_missing;
 };
 
 FileTestCache& GetFileTestCache() {
@@ -80,19 +81,20 @@ bool FolderExistsAnyView(std::wstring path) {
 }
 
 // Finds the usual forms of a text with one query.
-bool QuickFileExists(std::wstring_view text) {
+bool QuickFileExists(std::wstring_view text, VariableSource source) {
   constexpr size_t kShortestText = 3;
   if (text.size() < kShortestText) return false;
   if (const auto opened = SplitAtFirst(text, L'"')) {
     if (const auto quoted = SplitAtFirst(opened->after, L'"')) text = quoted->before;
   }
-  std::wstring path = ExpandEnvironment(std::wstring(text.substr(0, text.find(L','))));
+  std::wstring path = ExpandEnvironment(std::wstring(text.substr(0, text.find(L','))), source);
   if (path.find(L'\\') == std::wstring::npos) path = Concat(GetSystemFolder(), L"\\", path);
   return Exists(GetFileAttributes(path));
 }
 
 // To this 32-bit process the two variables name the 32-bit folders, whoever wrote the text.
-std::optional<std::wstring> FindInProgramFolders(const std::wstring& text, RegView view) {
+std::optional<std::wstring> FindInProgramFolders(const std::wstring& text, RegView view,
+                                                 VariableSource source) {
   static constexpr struct {
     std::wstring_view variable, native, redirected;
   } kFolders[] = {
@@ -104,19 +106,20 @@ std::optional<std::wstring> FindInProgramFolders(const std::wstring& text, RegVi
   for (const auto& [variable, native, redirected] : kFolders) {
     if (lower.find(variable) == std::wstring::npos) continue;
     std::wstring path = ExpandEnvironment(
-        ReplaceAll(lower, variable, view == RegView::k32Bit ? redirected : native));
+        ReplaceAll(lower, variable, view == RegView::k32Bit ? redirected : native), source);
     if (Exists(GetNativeFileAttributes(path))) return path;
   }
   return std::nullopt;
 }
 
 // Nothing when the text is relative, and in neither the system nor the Windows folder.
-std::optional<std::wstring> ResolveFileText(std::wstring_view text, RegView view) {
+std::optional<std::wstring> ResolveFileText(std::wstring_view text, RegView view,
+                                            VariableSource source) {
   const std::wstring bare(Trim(ReplaceAll(text, L"\"", L""), kBlanks));
   if (bare.empty()) return std::nullopt;
-  if (auto path = FindInProgramFolders(bare, view)) return path;
+  if (auto path = FindInProgramFolders(bare, view, source)) return path;
 
-  std::wstring expanded = ExpandEnvironment(bare);
+  std::wstring expanded = ExpandEnvironment(bare, source);
   if (IsFullPath(expanded) || IsNetworkPath(expanded) || HasScheme(expanded)) return expanded;
   for (const std::wstring& folder : {GetSystemFolder(), GetWindowsFolder()}) {
     if (folder.empty()) break;
@@ -127,13 +130,14 @@ std::optional<std::wstring> ResolveFileText(std::wstring_view text, RegView view
 }
 
 // True when the file is missing.
-bool CheckFileSlow(std::wstring_view text, RegView view, FileTestMode mode) {
+bool CheckFileSlow(std::wstring_view text, RegView view, FileTestMode mode, VariableSource source) {
   constexpr std::wstring_view kFileScheme = L"file:///";
   constexpr size_t kLongestText = 650;
   if (StartsWithNoCase(text, kFileScheme)) text.remove_prefix(kFileScheme.size());
   if (HasScheme(text) || text.size() > kLongestText) return false;
 
-  const std::wstring path(Trim(ResolveFileText(text, view).value_or(std::wstring(text)), kBlanks));
+  const std::wstring path(
+      Trim(ResolveFileText(text, view, source).value_or(std::wstring(text)), kBlanks));
   if (path.empty()) return false;
   if (mode != FileTestMode::kFolder && FileExistsAnyView(path, view)) return false;
   return mode == FileTestMode::kFile || !FolderExistsAnyView(path);
@@ -141,15 +145,23 @@ bool CheckFileSlow(std::wstring_view text, RegView view, FileTestMode mode) {
 
 }  // namespace
 
-bool IsFileMissing(const std::wstring& text, RegView view, FileTestMode mode) {
+bool IsFileMissing(const std::wstring& text, const RegScanLocation& where, FileTestMode mode) {
   if (text.empty()) return true;
   auto& [lock, is_missing] = GetFileTestCache();
   const ScopedLock locked(lock);
-  std::tuple question(view, mode, ToLowerCopy(text));
-  if (const auto known = is_missing.find(question); known != is_missing.end()) return known->second;
-  const bool answer = !QuickFileExists(text) && CheckFileSlow(text, view, mode);
-  is_missing.emplace(std::move(question), answer);
-  return answer;
+  const auto is_missing_with = [&](VariableSource source) {
+    std::tuple question(where.view, mode, source, ToLowerCopy(text));
+    if (const auto known = is_missing.find(question); known != is_missing.end())
+      return known->second;
+    const bool answer = !HoldsVariable(ExpandEnvironment(text, source)) &&
+                        !QuickFileExists(text, source) &&
+                        CheckFileSlow(text, where.view, mode, source);
+    is_missing.emplace(std::move(question), answer);
+    return answer;
+  };
+  // Without a variable the hive makes no difference.
+  if (text.find(L'%') == std::wstring::npos) return is_missing_with(VariableSource::kProcess);
+  return std::ranges::all_of(GetVariableSources(where), is_missing_with);
 }
 
 void ForgetFileTests() {
@@ -166,12 +178,18 @@ std::optional<std::wstring> GetPathInShellFolder(int csidl, const std::wstring& 
   return std::wstring(TrimAtNul(path));
 }
 
-bool MenuFolderExists(const std::wstring& relative_path, RegView view) {
+bool MenuFolderExists(const std::wstring& relative_path, const RegScanLocation& where) {
   const auto is_in = [&](int csidl) {
     const auto path = GetPathInShellFolder(csidl, relative_path);
-    return !path || !IsFileMissing(*path, view, FileTestMode::kFolder);
+    return !path || !IsFileMissing(*path, where, FileTestMode::kFolder);
   };
   return relative_path.empty() || is_in(CSIDL_PROGRAMS) || is_in(CSIDL_COMMON_PROGRAMS);
+}
+
+std::vector<VariableSource> GetVariableSources(const RegScanLocation& where) {
+  if (where.root == HKEY_LOCAL_MACHINE) return {VariableSource::kMachine};
+  if (where.root == HKEY_CLASSES_ROOT) return {VariableSource::kMachine, VariableSource::kProcess};
+  return {VariableSource::kProcess};
 }
 
 }  // namespace zjunksweep

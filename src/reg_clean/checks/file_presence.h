@@ -4,8 +4,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/platform/environment.h"
 #include "core/registry/reg_key.h"
+#include "reg_clean/reg_clean_record.h"
 
 namespace zjunksweep {
 
@@ -16,9 +19,10 @@ inline constexpr std::wstring_view kBlanks = L" \t";
 enum class FileTestMode { kFileThenFolder, kFile, kFolder };
 
 // The text may be a path or the bare name of a system file, with quotes, variables or an icon
-// index. `view` tells which kind of program wrote it. An empty text is missing. Answers are
-// remembered until `ForgetFileTests`.
-bool IsFileMissing(const std::wstring& text, RegView view,
+// index. Its variables take the values of the hive that `where` lies in, the machine's or the
+// user's, and its view tells which kind of program wrote it. A text that keeps a variable is
+// present, and an empty one missing. Answers are remembered until `ForgetFileTests`.
+bool IsFileMissing(const std::wstring& text, const RegScanLocation& where,
                    FileTestMode mode = FileTestMode::kFileThenFolder);
 void ForgetFileTests();
 
@@ -27,6 +31,10 @@ void ForgetFileTests();
 std::optional<std::wstring> GetPathInShellFolder(int csidl, const std::wstring& name);
 
 // Below the user's or the common Programs folder.
-bool MenuFolderExists(const std::wstring& relative_path, RegView view);
+bool MenuFolderExists(const std::wstring& relative_path, const RegScanLocation& where);
+
+// The values with which the texts of a key's hive were written. `HKEY_CLASSES_ROOT` shows the
+// machine's classes and the user's together, so a text there may have been written with either.
+std::vector<VariableSource> GetVariableSources(const RegScanLocation& where);
 
 }  // namespace zjunksweep

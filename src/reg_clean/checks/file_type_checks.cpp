@@ -44,7 +44,7 @@ void CheckProgIdIcon(CRegistryData& owner, const RegScanLocation& type, std::wst
   const RegScanLocation key = type.SubKey(L"DefaultIcon");
   const TestedText icon = CheckValueFile(owner, key, FileSource::kData);
   if (!icon.is_missing() || icon.text.find(L"%1") != std::wstring::npos) return;
-  if (IsFileMissing(icon.text.substr(0, icon.text.rfind(L',')), key.view)) {
+  if (IsFileMissing(icon.text.substr(0, icon.text.rfind(L',')), key)) {
     ReportAssociation(owner, key, name);
   }
 }
@@ -89,7 +89,7 @@ bool CheckOpenApplicationKey(CRegistryData& owner, const RegScanLocation& parent
     const RegScanLocation key = verbs.SubKey(verb).SubKey(L"command");
     if (!IsKeyEmpty(key)) continue;
     const std::wstring command(Trim(ReadTestedText(key).text, kBlanks));
-    if (IsVerbCommandMissing(command, key.view)) {
+    if (IsVerbCommandMissing(command, key)) {
       ReportKey(owner, key, L"无效的应用程序打开方式" + command);
     }
   }

@@ -56,7 +56,7 @@ bool CheckFileExtsKey(CRegistryData& owner, const RegScanLocation& parent,
 
 bool CheckMenuOrderKey(CRegistryData& owner, const RegScanLocation& parent,
                        const std::wstring& name) {
-  if (MenuFolderExists(name, parent.view)) return true;
+  if (MenuFolderExists(name, parent)) return true;
   return ReportKey(owner, parent.SubKey(name), Concat(L"开始菜单项\"", name, L"\"已不存在"));
 }
 

@@ -65,7 +65,7 @@ bool CheckHelpValue(CRegistryData& owner, const RegScanLocation& entry, const Re
 
   const bool needs_backslash = folder.text.size() > 1 && !folder.text.ends_with(L'\\');
   const std::wstring file = Concat(folder.text, needs_backslash ? L"\\" : L"", entry.value_name);
-  if (!IsFileMissing(file, entry.view, FileTestMode::kFile)) return true;
+  if (!IsFileMissing(file, entry, FileTestMode::kFile)) return true;
   return ReportValue(owner, entry, Concat(L"\"", folder.text, L"\"已不存在"));
 }
 

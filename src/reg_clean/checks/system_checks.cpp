@@ -15,7 +15,7 @@ namespace {
 // The firewall's keys are the same in both views, so its items name none.
 bool CheckFirewallProgram(CRegistryData& owner, RegScanLocation entry,
                           const std::wstring& program) {
-  if (!IsFileMissing(program, entry.view, FileTestMode::kFile)) return true;
+  if (!IsFileMissing(program, entry, FileTestMode::kFile)) return true;
   entry.view = RegView::kDefault;
   return ReportValueOfMissingFile(owner, entry, program);
 }
@@ -43,10 +43,10 @@ bool CheckFontValue(CRegistryData& owner, const RegScanLocation& entry, const Re
   if (!value.IsText()) return true;
   const std::wstring file = value.Text();
   if (file.empty()) return ReportValueOfMissingFile(owner, entry, file);
-  if (!IsFileMissing(file, entry.view, FileTestMode::kFile)) return true;
+  if (!IsFileMissing(file, entry, FileTestMode::kFile)) return true;
 
   const auto path = GetPathInShellFolder(CSIDL_FONTS, file);
-  if (!path || !IsFileMissing(*path, entry.view, FileTestMode::kFile)) return true;
+  if (!path || !IsFileMissing(*path, entry, FileTestMode::kFile)) return true;
   return ReportValueOfMissingFile(owner, entry, *path);
 }
 
@@ -59,7 +59,7 @@ bool CheckStartupValue(CRegistryData& owner, const RegScanLocation& entry, const
 
   const TestedText command = CheckCommandFile(tested);
   if (!command.is_missing_or_absent()) return true;
-  if (!IsFileMissing(value.Text(), tested.view, FileTestMode::kFolder)) return true;
+  if (!IsFileMissing(value.Text(), tested, FileTestMode::kFolder)) return true;
   return ReportValueOfMissingFile(owner, entry, command.text);
 }
 

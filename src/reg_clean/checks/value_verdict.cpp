@@ -44,34 +44,45 @@ std::vector<std::wstring> ListWordPrefixes(const std::wstring& command) {
 }
 
 // A program may be named without its extension, and without its folder if that is along PATH.
-bool IsProgramMissing(const std::wstring& program, RegView view) {
-  if (!IsFileMissing(program, view, FileTestMode::kFile) ||
-      !IsFileMissing(program + L".exe", view, FileTestMode::kFile)) {
+bool IsProgramMissing(const std::wstring& program, const RegScanLocation& where) {
+  if (!IsFileMissing(program, where, FileTestMode::kFile) ||
+      !IsFileMissing(program + L".exe", where, FileTestMode::kFile)) {
     return false;
   }
   if (program.find_first_of(kSeparators) != std::wstring::npos) return true;
-  const std::wstring folders = GetEnvironmentValue(L"PATH");
-  return SearchPathW(folders.c_str(), program.c_str(), L".exe", 0, nullptr, nullptr) == 0;
+  return std::ranges::none_of(GetVariableSources(where), [&](VariableSource source) {
+    const std::wstring folders = source == VariableSource::kMachine ? GetMachineValue(L"Path")
+                                                                    : GetEnvironmentValue(L"PATH");
+    return SearchPathW(folders.c_str(), program.c_str(), L".exe", 0, nullptr, nullptr) != 0;
+  });
 }
 
 // The path of a program that is not in quotes may end at any blank. It is no folder, though, such
 // as the "C:\Program Files" with which "C:\Program Files (x86)" begins.
-bool IsUnquotedProgramMissing(const std::wstring& command, RegView view) {
+bool IsUnquotedProgramMissing(const std::wstring& command, const RegScanLocation& where) {
   if (command.starts_with(L'"')) return true;
-  return std::ranges::all_of(ListWordPrefixes(command), [view](const std::wstring& prefix) {
-    return IsFileMissing(prefix, view, FileTestMode::kFile) ||
-           IsExistingFolder(ExpandEnvironment(prefix));
+  const auto is_folder = [&](const std::wstring& prefix) {
+    return std::ranges::any_of(GetVariableSources(where), [&](VariableSource source) {
+      return IsExistingFolder(ExpandEnvironment(prefix, source));
+    });
+  };
+  return std::ranges::all_of(ListWordPrefixes(command), [&](const std::wstring& prefix) {
+    return IsFileMissing(prefix, where, FileTestMode::kFile) || is_folder(prefix);
   });
 }
 
-bool IsCommandFileMissing(const std::wstring& command, RegView view) {
+bool IsCommandFileMissing(const std::wstring& command, const RegScanLocation& where) {
   const auto program = GetFirstArgument(command);
   if (!program ||
       IsAnyOfNoCase(*program, {L"msiexec", L"msiexec.exe", L"rundll32", L"rundll32.exe"})) {
     return false;
   }
-  return IsFileMissing(command, view, FileTestMode::kFile) && IsProgramMissing(*program, view) &&
-         IsUnquotedProgramMissing(command, view) && !GetFilePathFromCommandLine(command);
+  const auto names_file = [&](VariableSource source) {
+    return GetFilePathFromCommandLine(command, source).has_value();
+  };
+  return IsFileMissing(command, where, FileTestMode::kFile) && IsProgramMissing(*program, where) &&
+         IsUnquotedProgramMissing(command, where) &&
+         std::ranges::none_of(GetVariableSources(where), names_file);
 }
 
 }  // namespace
@@ -94,7 +105,7 @@ TestedText CheckValueFile(const CRegistryData& owner, const RegScanLocation& val
   if (file.verdict != Verdict::kPresent || EndsWithNoCase(file.text, L"\\sharemediacpl.cpl")) {
     return file;
   }
-  if (IsFileMissing(file.text, value.view, mode)) {
+  if (IsFileMissing(file.text, value, mode)) {
     file.verdict = Verdict::kMissing;
   } else {
     owner.NoteFileIsPresent(value);
@@ -108,31 +119,30 @@ TestedText CheckCommandFile(const RegScanLocation& value) {
   std::wstring command = CollapseBackslashes(Trim(read.text, kBlanks));
   if (command.empty()) return {Verdict::kNoValue};
   if (command.size() > MAX_PATH) return {Verdict::kUndecided};
-  const bool is_missing = IsCommandFileMissing(command, value.view);
+  const bool is_missing = IsCommandFileMissing(command, value);
   return {is_missing ? Verdict::kMissing : Verdict::kPresent, std::move(command)};
 }
 
-bool IsVerbCommandMissing(const std::wstring& command, RegView view) {
-  const auto is_missing = [view](const std::wstring& text) {
-    return IsFileMissing(text, view, FileTestMode::kFile);
+bool IsVerbCommandMissing(const std::wstring& command, const RegScanLocation& where) {
+  const auto is_missing = [&](const std::wstring& text) {
+    return IsFileMissing(text, where, FileTestMode::kFile);
   };
   const auto program = GetFirstArgument(command);
   if (!program || IsAnyOfNoCase(*program, {L"iexplore.exe", L"iexplore", L"%1", L"%2"}))
     return false;
-  return is_missing(command.substr(0, command.find(L','))) && IsProgramMissing(*program, view) &&
+  return is_missing(command.substr(0, command.find(L','))) && IsProgramMissing(*program, where) &&
          std::ranges::all_of(ListWordPrefixes(command), is_missing);
 }
 
 bool DefaultValueValid(const RegScanLocation& value) {
   if (!CheckCommandFile(value).is_missing()) return true;
   const std::wstring text = GetValuePathResolved(value);
-  return !IsFileMissing(text.substr(0, text.find(L',')), value.view);
+  return !IsFileMissing(text.substr(0, text.find(L',')), value);
 }
 
 bool ValueNameFileValid(const RegScanLocation& value) {
   const std::wstring& name = value.value_name;
-  return !IsFileMissing(name, value.view) ||
-         !IsFileMissing(name.substr(0, name.rfind(L'.')), value.view);
+  return !IsFileMissing(name, value) || !IsFileMissing(name.substr(0, name.rfind(L'.')), value);
 }
 
 }  // namespace zjunksweep

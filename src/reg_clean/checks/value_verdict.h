@@ -45,7 +45,7 @@ TestedText CheckCommandFile(const RegScanLocation& value);
 
 // The more lenient test of a verb's command: any existing file or folder with which it begins
 // speaks for it.
-bool IsVerbCommandMissing(const std::wstring& command, RegView view);
+bool IsVerbCommandMissing(const std::wstring& command, const RegScanLocation& where);
 
 // False when the value names a missing file both as a command and as an icon.
 bool DefaultValueValid(const RegScanLocation& value);
