@@ -70,13 +70,13 @@ TEST_CASE("file-system redirection comes back on") {
   CHECK(DeleteFileW(native_only.c_str()));
 }
 
-TEST_CASE("a module is searched for along PATH, but never in the current directory") {
-  const std::wstring planted = InstallFromStock(L"zvapi.dll", WorkPath(L"planted\\zvapi.dll"));
+TEST_CASE("a module is searched for in the host's folder, never along PATH or in the current one") {
+  InstallFromStock(L"zvapi.dll", WorkPath(L"planted\\zvapi.dll"));
   SetCurrentDirectoryW(WorkPath(L"planted").c_str());
-  SetEnvironmentVariableW(L"PATH", L".;;..\\planted");
-  CHECK_FALSE(LoadModuleBySearch(L"zvapi.dll"));
-  SetEnvironmentVariableW(L"PATH", WorkPath(L"planted").c_str());
-  CHECK(GetModulePath(LoadModuleBySearch(L"zvapi.dll").get()) == planted);
+  for (const std::wstring& path : {std::wstring(L".;;..\\planted"), WorkPath(L"planted")}) {
+    SetEnvironmentVariableW(L"PATH", path.c_str());
+    CHECK_FALSE(LoadModuleBySearch(L"zvapi.dll"));
+  }
   const std::wstring own = InstallFromStock(L"zvapi.dll");
   CHECK(GetModulePath(LoadModuleBySearch(L"zvapi.dll").get()) == own);
 }

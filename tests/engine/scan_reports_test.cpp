@@ -1,5 +1,8 @@
 // The usage reports of a scan.
 #include "core/platform/clock.h"
+#include "core/platform/environment.h"
+#include "core/platform/host_paths.h"
+#include "core/platform/modules.h"
 #include "core/reports/report_settings.h"
 #include "core/text/numbers.h"
 #include "support/engine.h"
@@ -30,6 +33,29 @@ TEST_CASE("an item's report lists the extensions found since the last report") {
                                 L" details=TXT:2;4|other:2;8 ver=1",
                          head + L" softid=3 softname=Item 3 detect=1 foundtrash=1 trashsize=4"
                                 L" details=e\\3:1;4 ver=1"});
+}
+
+TEST_CASE("the suite's modules are loaded from the host's folder, never along the user's PATH") {
+  MakeFile(WorkPath(L"a\\1.txt"));
+  const TestItem item{1, 1, Rules(Dir(L"a"))};
+  const std::wstring planted = WorkPath(L"user's bin");
+  InstallFromStock(L"zvapi.dll", planted + L"\\zvapi.dll");
+  for (const wchar_t* place : {L"\\zinfoc.dll", L"\\operation\\cas\\zinfoc.dll"})
+    InstallFromStock(L"zinfoc.dll", planted + place);
+  SetEnvironmentVariableW(L"PATH", (GetEnvironmentValue(L"PATH") + L';' + planted).c_str());
+  {
+    TestEngine engine{item};
+    CHECK(GetModuleHandleW(L"zvapi.dll") == nullptr);
+    engine.Scan({1});
+    CHECK(GetModuleHandleW(L"zinfoc.dll") == nullptr);
+    CHECK(SentReports(L"ravo_clear_softinfo").empty());
+  }
+  for (const wchar_t* name : {L"zvapi.dll", L"zinfoc.dll"}) InstallFromStock(name);
+  TestEngine engine{item};
+  CHECK(GetModulePath(GetModuleHandleW(L"zvapi.dll")) == HostPath(L"zvapi.dll"));
+  engine.Scan({1});
+  CHECK(GetModulePath(GetModuleHandleW(L"zinfoc.dll")) == HostPath(L"zinfoc.dll"));
+  CHECK(SentReports(L"ravo_clear_softinfo").size() == 1);
 }
 
 TEST_CASE("slow rules and a layers scan are reported") {

@@ -11,18 +11,16 @@
 namespace zjunksweep {
 namespace {
 
+// Only places that administrators control: PATH is the user's to extend, and the modules run in
+// an elevated process.
 std::vector<std::wstring> GetModuleSearchFolders() {
-  std::vector<std::wstring> folders = {
+  return {
       GetModuleFolder(nullptr),
       QuerySystemText([](wchar_t* buffer, DWORD size) { return GetDllDirectoryW(size, buffer); }),
       GetSystemFolder(),
       AppendPathName(GetWindowsFolder(), L"system"),
       GetWindowsFolder(),
   };
-  for (const std::wstring& folder : SplitTextAtChar(GetEnvironmentValue(L"PATH"), L';')) {
-    folders.emplace_back(Trim(folder, L"\""));
-  }
-  return folders;
 }
 
 }  // namespace

@@ -24,8 +24,8 @@ std::wstring GetModuleFolder(HMODULE module);
 // Loads nothing for a path that is not absolute. The last error tells why it failed.
 UniqueModule LoadModule(const std::wstring& path);
 UniqueModule LoadSystemModule(std::wstring_view name);
-// Looks in the host's folder, the process's DLL folder, the system folders, the Windows folder and
-// along PATH, in that order.
+// Looks in the host's folder, the process's DLL folder, the system folders and the Windows folder,
+// in that order. Never along PATH.
 UniqueModule LoadModuleBySearch(std::wstring_view relative_path);
 
 // `Function` is a pointer type. Null when the module or the export is missing.
