@@ -6,6 +6,7 @@
 #include <shlwapi.h>
 
 #include <cwchar>
+#include <iterator>
 #include <utility>
 
 #include "core/platform/scope_exit.h"
@@ -55,13 +56,13 @@ std::wstring GetDisplayName(IShellFolder2& folder, LPCITEMIDLIST object) {
   return TakeText(name, object);
 }
 
-uint64_t GetShownSize(IShellFolder2& folder, LPCITEMIDLIST object) {
+uint64_t GetShownSize(IShellFolder2& folder, LPCITEMIDLIST object, const NumberMarks& marks) {
   constexpr UINT kSizeColumn = 3;
   SHELLDETAILS details{};
   if (FAILED(folder.GetDetailsOf(object, kSizeColumn, &details))) return 0;
   // The record is packed, so its member cannot be passed in place.
   STRRET text = details.str;
-  return ParseSizeText(TakeText(text, object));
+  return ParseSizeText(TakeText(text, object), marks);
 }
 
 }  // namespace
@@ -74,19 +75,34 @@ void ListRecycleBins(const RecycleBinVisitor& visit) {
   IEnumIDList* objects = nullptr;
   if (!folder || folder->EnumObjects(nullptr, kEverything, &objects) != S_OK) return;
   const UniqueRef<IEnumIDList> objects_owner(objects);
+  const NumberMarks marks = GetUserNumberMarks();
   for (UniqueShellMemory<LPITEMIDLIST> object; objects->Next(1, object.put(), nullptr) == S_OK;) {
     std::wstring name = GetDisplayName(*folder, object.get());
-    if (!name.empty()) visit(std::move(name), GetShownSize(*folder, object.get()));
+    if (!name.empty()) visit(std::move(name), GetShownSize(*folder, object.get(), marks));
   }
 }
 
-uint64_t ParseSizeText(std::wstring_view text) {
+NumberMarks GetUserNumberMarks() {
+  const auto read = [](LCTYPE type, std::wstring_view fallback) {
+    // The system allows no more than three characters.
+    wchar_t mark[8] = {};
+    return std::wstring(GetLocaleInfoW(LOCALE_USER_DEFAULT, type, mark, std::size(mark)) > 0
+                            ? std::wstring_view(mark)
+                            : fallback);
+  };
+  return {read(LOCALE_SDECIMAL, L"."), read(LOCALE_STHOUSAND, L",")};
+}
+
+uint64_t ParseSizeText(std::wstring_view text, const NumberMarks& marks) {
   constexpr double kTooLarge = 0x1p64;
   const std::wstring lower = ToLowerCopy(text);
   for (const SizeUnit& unit : kSizeUnits) {
     const size_t unit_start = lower.find(unit.name);
     if (unit_start == std::wstring::npos) continue;
-    const std::wstring number = ReplaceAll(lower.substr(0, unit_start), L",", L"");
+    std::wstring number = lower.substr(0, unit_start);
+    if (!marks.thousands.empty() && marks.thousands != marks.decimal)
+      number = ReplaceAll(number, marks.thousands, L"");
+    if (!marks.decimal.empty()) number = ReplaceAll(number, marks.decimal, L".");
     const double bytes = std::wcstod(number.c_str(), nullptr) * static_cast<double>(unit.bytes);
     return bytes > 0 && bytes < kTooLarge ? static_cast<uint64_t>(bytes) : 0;
   }

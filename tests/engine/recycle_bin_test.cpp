@@ -27,7 +27,6 @@ class FilledBin {
   static void Empty() { SHEmptyRecycleBinW(nullptr, nullptr, SHERB_NOCONFIRMATION); }
   static uint32_t Count() { return QueryRecycleBins().value().count; }
 
- private:
   static void Recycle(const std::wstring& path) {
     const std::wstring list = path + L'\0';
     SHFILEOPSTRUCTW operation{.wFunc = FO_DELETE,
@@ -121,13 +120,63 @@ TEST_CASE("a clean holds the app token, except while it empties the user's bin @
   CHECK(engine.Clean({kRecycleBinItem}) == Texts{L"1 "});
 }
 
+// The user writes 1.234,5 where the machine writes 1,234.5.
+class DecimalCommas {
+ public:
+  DecimalCommas() : decimal_(Get(LOCALE_SDECIMAL)), thousands_(Get(LOCALE_STHOUSAND)) {
+    REQUIRE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, L","));
+    REQUIRE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, L"."));
+  }
+  DecimalCommas(const DecimalCommas&) = delete;
+  DecimalCommas& operator=(const DecimalCommas&) = delete;
+  ~DecimalCommas() {
+    SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, decimal_.c_str());
+    SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, thousands_.c_str());
+  }
+
+ private:
+  static std::wstring Get(LCTYPE type) {
+    wchar_t text[8] = {};
+    GetLocaleInfoW(LOCALE_USER_DEFAULT, type, text, 8);
+    return text;
+  }
+
+  std::wstring decimal_;
+  std::wstring thousands_;
+};
+
+TEST_CASE("the sizes in the recycle bin are read in the user's number format") {
+  const DecimalCommas user_format;
+  const FilledBin bin;
+  FilledBin::Recycle(MakeFile(WorkPath(L"large"), std::string(1 << 20, 'x')));
+  TestEngine engine({{kRecycleBinItem, kRecycleBinCategory}});
+  engine.Scan({kRecycleBinItem});
+  REQUIRE(engine.host.found.size() == 3);
+  for (const auto& [message, path] : engine.host.found) {
+    CAPTURE(path);
+    CHECK(message.bytes == (path.ends_with(L"large") ? 1 << 20
+                            : path.ends_with(L"one") ? 2048
+                                                     : 3072));
+  }
+}
+
 TEST_CASE("the texts of the size column") {
   const std::pair<std::wstring_view, uint64_t> cases[] = {
       {L"1,234 KB", 1263616}, {L" 2.5 MB", 2621440},   {L"512 bytes", 512}, {L"12 字节", 12},
       {L"5 gb", 5ull << 30},  {L"1.5 TB", 3ull << 39}, {L"7 Ko", 0},        {L"", 0},
       {L"-1 KB", 0},          {L"1e30 KB", 0},
   };
-  for (const auto& [text, bytes] : cases) CHECK(ParseSizeText(text) == bytes);
+  for (const auto& [text, bytes] : cases) CHECK(ParseSizeText(text, {L".", L","}) == bytes);
+
+  const std::pair<std::wstring_view, uint64_t> with_decimal_commas[] = {
+      {L"1,5 MB", 3ull << 19},
+      {L"1.234 KB", 1263616},
+      {L"1.234,5 KB", 1264128},
+      {L"512 bytes", 512},
+  };
+  for (const auto& [text, bytes] : with_decimal_commas)
+    CHECK(ParseSizeText(text, {L",", L"."}) == bytes);
+  CHECK(ParseSizeText(L"1\u00a0234,5 KB", {L",", L"\u00a0"}) == 1264128);
 }
 
 }  // namespace
