@@ -23,7 +23,9 @@ enum class EngineState : uint32_t {
 };
 
 // What a clean does with an item while one of the item's programs runs. Any other value skips it.
-// An item that the rule database marks "autokill" has its programs ended under every value.
+// An item that the rule database marks "autokill" has its programs ended under every value. Only
+// the programs of the host's own session count, and only they are ended: never a service's, nor
+// another user's.
 enum class RunningProgramPolicy : uint32_t {
   kSkip = 0,
   kCloseFirst = 1,

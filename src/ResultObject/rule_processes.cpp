@@ -18,9 +18,11 @@ std::vector<RunningProcess> FindProcesses(std::span<const std::wstring> names) {
   std::vector<RunningProcess> processes = ListProcesses();
   if (processes.empty()) ZLOG(kInfo) << L"Enum process failed. Err: " << GetLastError();
   std::erase_if(processes, [&](const RunningProcess& process) {
-    return std::ranges::none_of(names, [&](const std::wstring& name) {
-      return EqualsNoCase(process.executable_name, name);
-    });
+    return std::ranges::none_of(names,
+                                [&](const std::wstring& name) {
+                                  return EqualsNoCase(process.executable_name, name);
+                                }) ||
+           !IsInOwnSession(process.id);
   });
   return processes;
 }

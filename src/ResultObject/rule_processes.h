@@ -1,4 +1,5 @@
-// The programs that an item names by their executable files, in any case of letters.
+// The programs that an item names by their executable files, in any case of letters, among those of
+// the host's own session.
 #pragma once
 
 #include <span>

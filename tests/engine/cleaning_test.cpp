@@ -9,6 +9,7 @@
 #include "support/files.h"
 #include "support/import_hook.h"
 #include "support/refused_looks.h"
+#include "support/sessions.h"
 #include "support/stock.h"
 #include "support/system_links.h"
 #include "support/test.h"
@@ -242,6 +243,30 @@ TEST_CASE("a program that will not end spares its item, unless that is closed by
   }
   engine.Clean({2}, kSkip);
   CHECK(program.HasEnded());
+}
+
+TEST_CASE("only the programs of the host's own session count as running or are closed") {
+  MakeFile(WorkPath(L"a\\1"));
+  MakeFile(WorkPath(L"b\\2"));
+  const std::string keeper = R"(<process name="keeper.exe"/>)";
+  TestEngine engine({{1, 1, keeper + Rules(Dir(L"a"))}, {2, 1, keeper + Rules(Dir(L"b"))}});
+  const ChildProcess service = ChildProcess::Idle(WorkPath(L"service\\keeper.exe"));
+  const ChildProcess xp_service = ChildProcess::Idle(WorkPath(L"xp\\keeper.exe"));
+  const ChildProcess other_user = ChildProcess::Idle(WorkPath(L"other\\keeper.exe"));
+  const ChildProcess unreadable = ChildProcess::Idle(WorkPath(L"unknown\\keeper.exe"));
+  const OtherSessions sessions(engine.module(),
+                               {service.id(), xp_service.id(), other_user.id(), unreadable.id()});
+  engine.Scan({1, 2});
+  CHECK_FALSE(engine->IsItemProgramRunning(1));
+  CHECK(engine.Clean({1}, kCloseFirst) == Texts{L"1 a\\1"});
+
+  const ChildProcess own = ChildProcess::Idle(WorkPath(L"own\\keeper.exe"));
+  CHECK(engine->IsItemProgramRunning(2) == TRUE);
+  CHECK(engine.Clean({2}, kSkip).empty());
+  CHECK(engine.Clean({2}, kCloseFirst) == Texts{L"1 b\\2"});
+  CHECK(own.HasEnded());
+  for (const ChildProcess* spared : {&service, &xp_service, &other_user, &unreadable})
+    CHECK_FALSE(spared->HasEnded());
 }
 
 TEST_CASE("the host is never ended as an item's program") {

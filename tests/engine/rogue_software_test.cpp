@@ -2,6 +2,7 @@
 #include "core/files/size_on_disk.h"
 #include "support/engine.h"
 #include "support/files.h"
+#include "support/sessions.h"
 #include "support/stock.h"
 #include "support/system_fixer.h"
 #include "support/system_links.h"
@@ -159,6 +160,20 @@ TEST_CASE_FIXTURE(RogueMachine, "a fix that cannot start or is stopped does not 
   const Texts calls = FixerCalls();
   CHECK(Texts(calls.end() - 3, calls.end()) ==
         Texts{L"fix Two", L"fix task " + kSharedRogueTask, L"fix Two"});
+}
+
+TEST_CASE_FIXTURE(RogueMachine,
+                  "a fix ends the programs in its folders of the host's session only") {
+  const ChildProcess own = ChildProcess::Idle(WorkPath(L"bar\\own.exe"));
+  const ChildProcess service = ChildProcess::Idle(WorkPath(L"bar\\service.exe"));
+  const ChildProcess xp_service = ChildProcess::Idle(WorkPath(L"bar\\xp.exe"));
+  const ChildProcess other_user = ChildProcess::Idle(WorkPath(L"bar\\other.exe"));
+  const OtherSessions sessions(engine.module(), {service.id(), xp_service.id(), other_user.id()});
+  engine.Scan({kFirst});
+  engine.Clean({kFirst});
+  CHECK(own.HasEnded(30'000));
+  for (const ChildProcess* spared : {&service, &xp_service, &other_user})
+    CHECK_FALSE(spared->HasEnded(300));
 }
 
 TEST_CASE_FIXTURE(RogueMachine, "a stopped rogue scan keeps what it found until then") {

@@ -1,0 +1,33 @@
+// Other users logged on beside the host, as Windows would show their programs.
+#pragma once
+
+#include "core/platform/win32.h"
+
+#include "support/import_hook.h"
+
+namespace zjunksweep {
+
+// While this lives, the module finds the host and every other process in session 1 and run by the
+// user, but for a service's process in session 0, one of Windows XP's services that shares the
+// host's session under the system's account, another user's process in session 2, and one whose
+// session it cannot read. Under Wine all processes share one session and one user.
+class [[nodiscard]] OtherSessions {
+ public:
+  struct Processes {
+    DWORD service = 0;
+    DWORD xp_service = 0;
+    DWORD other_user = 0;
+    DWORD unreadable = 0;
+  };
+
+  OtherSessions(HMODULE module, Processes processes);
+  OtherSessions(const OtherSessions&) = delete;
+  OtherSessions& operator=(const OtherSessions&) = delete;
+
+ private:
+  ImportHook sessions_;
+  ImportHook tokens_;
+  ImportHook users_;
+};
+
+}  // namespace zjunksweep
