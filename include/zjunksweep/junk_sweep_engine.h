@@ -130,7 +130,8 @@ class IZJunkSweepEngine {
   // through the callback; the result is still S_OK. The false-alarm filter is read again first, and
   // the items and sub-items that it has withdrawn since the scan are left alone.
   virtual HRESULT ZJS_CALL Clean() = 0;
-  // 21. What the last clean removed. Both pointers are optional.
+  // 21. What the last clean removed. Both pointers are optional. For rogue software, a file counts
+  // once it is gone after the fix, and a program once nothing that the scan listed of it is left.
   virtual void ZJS_CALL GetCleanResult(uint32_t* count, uint64_t* bytes) = 0;
 
   // 22. The host keeps `callback` alive while the engine may call it. Null means none.

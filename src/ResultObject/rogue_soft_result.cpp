@@ -1,17 +1,41 @@
 #include "ResultObject/rogue_soft_result.h"
 
+#include "core/files/removal.h"
+
 namespace zjunksweep {
 
-// The programs that the fix covered, and their files.
-TrashTally ZRogueSoftScanResult::CountCleaned(const IZSubItemResult& summary) const {
+TrashTally ZRogueSoftScanResult::CleanEntry(ZTrashSubItemResultBase& summary, CleanContext& context,
+                                            IZScannerCallback& callback) {
+  std::set<uint32_t> left_out = context.excluded_ids;
+  left_out.insert(removed_programs_.begin(), removed_programs_.end());
   TrashTally tally;
-  for (uint32_t index = 0; index < GetFoundSize().count; ++index) {
-    if (!IsExcluded(index)) ++tally.count;
+  if (static_cast<const ZRogueSoftSubItemResult&>(summary).Fix(left_out) &&
+      CheckFiles(left_out, tally, callback)) {
+    summary.SetCleaned();
   }
-  for (const auto& entry : GetSubItemList()) {
-    if (entry.get() != &summary && !IsExcluded(entry->GetRuleId())) tally.bytes += entry->GetSize();
-  }
+  callback.OnSubItemCleaned(summary, summary.IsCleaned());
   return tally;
+}
+
+bool ZRogueSoftScanResult::CheckFiles(const std::set<uint32_t>& left_out, TrashTally& tally,
+                                      IZScannerCallback& callback) {
+  std::set<uint32_t> unfinished;
+  for (const auto& file : GetSubItemList()) {
+    if (!IsSpared(*file) || file->IsCleaned() || left_out.contains(file->GetRuleId())) continue;
+    if (GetFileFate(file->GetPath()) == FileFate::kGone) {
+      file->SetCleaned();
+      tally.bytes += file->GetSize();
+    } else {
+      unfinished.insert(file->GetRuleId());
+    }
+    callback.OnSubItemCleaned(*file, file->IsCleaned());
+  }
+  for (uint32_t index = 0; index < GetFoundSize().count; ++index) {
+    if (left_out.contains(index) || unfinished.contains(index)) continue;
+    removed_programs_.insert(index);
+    ++tally.count;
+  }
+  return unfinished.empty();
 }
 
 }  // namespace zjunksweep

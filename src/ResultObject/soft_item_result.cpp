@@ -55,14 +55,20 @@ TrashTally ZJunkSweepResultBase::Clean(IZScannerCallback& callback) {
   CleanContext context{excluded_ids_, LinkGuard(link_watch_)};
   for (const auto& entry : entries_) {
     if (!callback.ShouldContinue()) break;
-    if (entry->IsCleaned() || IsSpared(*entry)) continue;
-    if (entry->Clean(context)) {
-      entry->SetCleaned();
-      tally += CountCleaned(*entry);
-    }
-    callback.OnSubItemCleaned(*entry, entry->IsCleaned());
+    if (!entry->IsCleaned() && !IsSpared(*entry)) tally += CleanEntry(*entry, context, callback);
   }
   if (!KeepsExclusions()) excluded_ids_.clear();
+  return tally;
+}
+
+TrashTally ZJunkSweepResultBase::CleanEntry(ZTrashSubItemResultBase& entry, CleanContext& context,
+                                            IZScannerCallback& callback) {
+  TrashTally tally;
+  if (entry.Clean(context)) {
+    entry.SetCleaned();
+    tally = CountCleaned(entry);
+  }
+  callback.OnSubItemCleaned(entry, entry.IsCleaned());
   return tally;
 }
 

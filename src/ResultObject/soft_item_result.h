@@ -83,6 +83,9 @@ class ZJunkSweepResultBase : public IZSoftItemResult {
   virtual bool IsSpared(const IZSubItemResult& entry) const;
   // What the successful clean of the entry adds to the figures.
   virtual TrashTally CountCleaned(const IZSubItemResult& entry) const;
+  // Cleans the entry and reports it, and what the clean settled besides. What that removed.
+  virtual TrashTally CleanEntry(ZTrashSubItemResultBase& entry, CleanContext& context,
+                                IZScannerCallback& callback);
 
   bool remove_repeat() const { return remove_repeat_; }
   bool IsExcluded(uint32_t rule_id) const { return excluded_ids_.contains(rule_id); }

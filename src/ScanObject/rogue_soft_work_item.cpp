@@ -11,8 +11,8 @@
 namespace zjunksweep {
 namespace {
 
-bool FixRogueSoftware(uint32_t item_id, const std::set<uint32_t>& excluded_indexes) {
-  return ZRogueSoftScanner::Instance().RunFix(item_id, excluded_indexes);
+bool FixRogueSoftware(uint32_t item_id, const std::set<uint32_t>& left_out) {
+  return ZRogueSoftScanner::Instance().RunFix(item_id, left_out);
 }
 
 }  // namespace
@@ -48,7 +48,6 @@ uint64_t ZRogueSoftScanWorkItem::RogueFolderWalk(std::wstring_view folder) {
       continue;
     }
     auto entry = MakeFoundEntry(std::move(hit));
-    entry->SetCleaned();
     found_size += entry->GetSize();
     AddEntry(std::move(entry));
   }

@@ -1,7 +1,5 @@
 #include "ScanObject/system_fixer_entry.h"
 
-#include "core/text/strings.h"
-
 namespace zjunksweep {
 namespace {
 
@@ -27,12 +25,15 @@ void ZSysDoctScanResultItem::Destroy(uint32_t /*flags*/) {
 std::wstring_view ZSysDoctScanResultItem::name() const { return ViewOf(name_.get()); }
 
 std::wstring_view ZSysDoctScanResultItem::Value(std::wstring_view key) const {
-  std::wstring_view text = ViewOf(record_text_.get());
-  const std::wstring label = Concat(key, L"=");
-  const size_t found = text.find(label);
-  if (found == std::wstring_view::npos) return {};
-  text.remove_prefix(found + label.size());
-  return text.substr(0, text.find(L'|'));
+  std::wstring_view rest = ViewOf(record_text_.get());
+  for (;;) {
+    const size_t end = rest.find(L'|');
+    const std::wstring_view field = rest.substr(0, end);
+    if (field.size() > key.size() && field.starts_with(key) && field[key.size()] == L'=')
+      return field.substr(key.size() + 1);
+    if (end == std::wstring_view::npos) return {};
+    rest.remove_prefix(end + 1);
+  }
 }
 
 ZSysDoctScanResultItem::Text ZSysDoctScanResultItem::Duplicate(const Text& text) {

@@ -29,8 +29,8 @@ class ZSysDoctScanResultItem final : public ZSysDoctItem {
   void ZJS_CALL Destroy(uint32_t flags) override;
 
   std::wstring_view name() const;
-  // From the record text, "key=value|key=value". The module may rely on the first "key=" counting
-  // wherever it stands, even at the end of a longer key. Empty when there is none.
+  // From the record text, "key=value|key=value": the value of the first field that begins with the
+  // key and "=". Empty when there is none.
   std::wstring_view Value(std::wstring_view key) const;
 
  private:

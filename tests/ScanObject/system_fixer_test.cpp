@@ -73,7 +73,8 @@ TEST_CASE("entries without a type, or of a special folder however it is spelt, a
                                          RogueProgram(L"plain", 1, L"C:\\X"),
                                      });
   ZRogueSoftScanner::Instance().ScanForItem(81000001);
-  CHECK(FoundNames(81000001) == Texts{L"longer key", L"plain"});
+  CHECK(FoundNames(81000001) == Texts{L"plain"});
+  CHECK(FoundNames(81000002) == Texts{L"longer key"});
   CHECK(WasLogged(L"Match SysDirs: " + windows));
 }
 

@@ -37,6 +37,7 @@ void CheckAllObjects(const Machine& machine, bool has_modules) {
       L"cleaned 1 ini\\a.tmp",
       L"cleaned 1 json\\a.tmp",
       L"cleaned 1 junk\\a.tmp",
+      L"cleaned 1 rogue\\a.dll",
       L"cleaned 1 v12\\a.tmp",
       L"cleaned 1 xml\\a.tmp",
       L"ignored 2",
@@ -46,8 +47,8 @@ void CheckAllObjects(const Machine& machine, bool has_modules) {
       L"leftovers of gone 1",
   };
   if (!has_modules) {
-    for (const wchar_t* line :
-         {L"found rogue\\a.dll", L"found cached\\a.tmp", L"cleaned 1 cached\\a.tmp"})
+    for (const wchar_t* line : {L"found rogue\\a.dll", L"cleaned 1 rogue\\a.dll",
+                                L"found cached\\a.tmp", L"cleaned 1 cached\\a.tmp"})
       std::erase(expected, line);
   }
   CHECK(machine.UseAllObjects(Library()) == expected);

@@ -55,17 +55,22 @@ TEST_CASE_FIXTURE(RogueMachine, "rogue software is listed, described and fixed @
   CHECK(engine.host.LinesOf(kItemScanEnd) ==
         Texts{L"8 81000001 2 " + Clusters(3), L"8 81000002 1 " + Clusters(1)});
 
-  CHECK(engine.Clean({kFirst}) == Texts{L"1 "});
-  CHECK(engine.host.LinesOf(kItemCleanEnd) == Texts{L"8 81000001 2 " + Clusters(3)});
-  // The stand-in leaves sub-folders alone, so this file shows that the engine deletes none itself.
+  // The stand-in leaves sub-folders alone, so this file shows that the engine deletes none itself,
+  // and that a program counts as removed only once nothing of it is left.
+  CHECK(engine.Clean({kFirst}) ==
+        Texts{L"0 ", L"0 ads\\sub\\c.dll", L"1 ads\\b.dll", L"1 bar\\a.dll"});
+  CHECK(engine.host.LinesOf(kItemCleanEnd) == Texts{L"8 81000001 1 " + Clusters(2)});
   CHECK(PathExists(WorkPath(L"ads\\sub\\c.dll")));
   CHECK_FALSE(PathExists(WorkPath(L"bar\\a.dll")));
+  REQUIRE(DeleteFileW(WorkPath(L"ads\\sub\\c.dll").c_str()));
+  CHECK(engine.Clean({kFirst}) == Texts{L"1 ", L"1 ads\\sub\\c.dll"});
+  CHECK(engine.host.LinesOf(kItemCleanEnd) == Texts{L"8 81000001 1 " + Clusters(1)});
   CHECK(engine.Clean({kFirst}).empty());
 
   engine->Uninitialize();
   CHECK(FixerCalls() == Texts{L"scan task 181 " + kSharedRogueTask, L"fix task " + kSharedRogueTask,
-                              L"fix Toolbar", L"fix Ads", L"cancel scan", L"cancel fix",
-                              L"release"});
+                              L"fix Toolbar", L"fix Ads", L"fix task " + kSharedRogueTask,
+                              L"fix Ads", L"cancel scan", L"cancel fix", L"release"});
   CHECK(GetModuleHandleW(L"zsysfixer.dll") == nullptr);
 }
 
@@ -130,8 +135,8 @@ TEST_CASE_FIXTURE(RogueMachine, "a rogue scan enters no link and no relative fol
 TEST_CASE_FIXTURE(RogueMachine, "an excluded rogue program is neither fixed nor counted") {
   engine.Scan({kFirst});
   engine->ExcludeSubItem(kFirst, 0);
-  CHECK(engine.Clean({kFirst}) == Texts{L"1 "});
-  CHECK(engine.host.LinesOf(kItemCleanEnd) == Texts{L"8 81000001 1 " + Clusters(2)});
+  CHECK(engine.Clean({kFirst}) == Texts{L"0 ", L"0 ads\\sub\\c.dll", L"1 ads\\b.dll"});
+  CHECK(engine.host.LinesOf(kItemCleanEnd) == Texts{L"8 81000001 0 " + Clusters(1)});
   CHECK(PathExists(WorkPath(L"bar\\a.dll")));
   CHECK(FixerCalls().back() == L"fix Ads");
 }
@@ -156,10 +161,41 @@ TEST_CASE_FIXTURE(RogueMachine, "a fix that cannot start or is stopped does not 
   CHECK(FixerCalls().back() == L"cancel fix");
 
   // The cancelled task reads its entries only now, and they must still be there.
-  CHECK(engine.Clean({kSecond}) == Texts{L"1 "});
+  CHECK(engine.Clean({kSecond}) == Texts{L"1 ", L"1 two\\d.dll"});
   const Texts calls = FixerCalls();
   CHECK(Texts(calls.end() - 3, calls.end()) ==
         Texts{L"fix Two", L"fix task " + kSharedRogueTask, L"fix Two"});
+}
+
+TEST_CASE_FIXTURE(RogueMachine, "a fix counts only the files that are gone after it") {
+  engine.Scan({kFirst});
+  SetEnvironmentVariableW(L"ZSYSFIXER_KEEP", L"1");
+  CHECK(engine.Clean({kFirst}) ==
+        Texts{L"0 ", L"0 ads\\b.dll", L"0 ads\\sub\\c.dll", L"0 bar\\a.dll"});
+  CHECK(engine.host.LinesOf(kItemCleanEnd) == Texts{L"8 81000001 0 0"});
+  uint32_t count = 9;
+  uint64_t bytes = 9;
+  engine->GetCleanResult(&count, &bytes);
+  CHECK(count == 0);
+  CHECK(bytes == 0);
+  for (const wchar_t* file : {L"bar\\a.dll", L"ads\\b.dll", L"ads\\sub\\c.dll"})
+    CHECK(PathExists(WorkPath(file)));
+}
+
+TEST_CASE_FIXTURE(RogueMachine, "a record's keys count only where they stand whole") {
+  MakeFile(WorkPath(L"precious\\keep.dat"));
+  const ChildProcess keeper = ChildProcess::Idle(WorkPath(L"precious\\keeper.exe"));
+  SetFixerFindings(kThirdRogueTask, {{L"Nested", L"type=3|installfolder=" + WorkPath(L"precious") +
+                                                     L"|folder=" + WorkPath(L"bar") +
+                                                     L"|myprocess=keeper.exe|process=nested.exe"}});
+  CHECK(engine.Scan({kThird}) == Texts{L"bar\\a.dll"});
+  const wchar_t* name = nullptr;
+  const wchar_t* processes = nullptr;
+  REQUIRE(engine->GetRogueSoftInfo(kThird, 0, &name, &processes, 0) == S_OK);
+  CHECK(std::wstring(processes) == L"nested.exe");
+  CHECK(engine.Clean({kThird}) == Texts{L"1 ", L"1 bar\\a.dll"});
+  CHECK_FALSE(keeper.HasEnded(300));
+  CHECK(PathExists(WorkPath(L"precious\\keep.dat")));
 }
 
 TEST_CASE_FIXTURE(RogueMachine,

@@ -73,6 +73,15 @@ TEST_CASE("a script cannot name what is relative, a mask, special or behind a li
   CHECK(engine.Scan({7}) == Texts{L"junk"});
 }
 
+TEST_CASE("a script's path is read only from the key that is named so whole") {
+  InstallFromStock(L"zsysfixer.dll");
+  SetFixerFindings(L"task", {{L"", L"backuppath=" + AgedFile(L"precious", kWeek + 1) + L"|path=" +
+                                       AgedFile(L"old", kWeek + 1)},
+                             {L"", L"filepath=" + AgedFile(L"kept", kWeek + 1)}});
+  TestEngine engine{ScriptItem()};
+  CHECK(engine.Scan({7}) == Texts{L"old"});
+}
+
 TEST_CASE("a script that cannot run or is stopped yields nothing") {
   TestEngine engine{ScriptItem()};
   CHECK(engine.Scan({7}).empty());

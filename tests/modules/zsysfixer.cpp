@@ -4,6 +4,7 @@
 //   ZSYSFIXER_FAIL         the operation that fails, such as "StartFix" or "GetClassObject"
 //   ZSYSFIXER_HANG         "scan" or "fix": the task signals the event "FixerHangs" in place of its
 //                          end, and after a cancel goes on until the module is reset or released
+//   ZSYSFIXER_KEEP         when set, a fix removes nothing
 //
 // A fix removes the files in the folder of each entry.
 
@@ -70,8 +71,11 @@ bool IsFaithfulCopy(const Entry& entry) {
 }
 
 void RemoveFiles(const std::wstring& record) {
-  const size_t start = record.find(L"folder=") + 7;
-  const std::wstring folder = record.substr(start, record.find(L'|', start) - start) + L'\\';
+  const std::wstring fields = L'|' + record + L'|';
+  const size_t key = fields.find(L"|folder=");
+  if (key == fields.npos) return;
+  const size_t start = key + 8;
+  const std::wstring folder = fields.substr(start, fields.find(L'|', start) - start) + L'\\';
   if (!folder.starts_with(L"C:\\t\\work\\")) return;
   WIN32_FIND_DATAW found;
   const HANDLE search = FindFirstFileW((folder + L'*').c_str(), &found);
@@ -112,7 +116,7 @@ DWORD WINAPI Fix(void* self) {
   if (fixer.hangs) Hang(fixer);
   for (const Entry* entry = fixer.to_fix->begin; entry != fixer.to_fix->end; ++entry) {
     Record(IsFaithfulCopy(*entry) ? L"fix " + std::wstring(entry->name) : L"damaged entry");
-    if (!fixer.hangs) RemoveFiles(entry->record);
+    if (!fixer.hangs && Setting(L"ZSYSFIXER_KEEP").empty()) RemoveFiles(entry->record);
   }
   if (!fixer.hangs) Notify(fixer, L"FixComplete");
   return 0;
