@@ -2,7 +2,6 @@
 
 #include "core/files/link_guard.h"
 #include "core/files/link_watch.h"
-#include "core/files/removal.h"
 #include "core/platform/privileges.h"
 #include "core/platform/scope_exit.h"
 
@@ -10,6 +9,15 @@ namespace zjunksweep {
 namespace {
 
 int32_t DriveNumber(const std::wstring& drive) { return drive[0] - L'A'; }
+
+// Holds the folders on the way while the file goes, so that nothing there can change.
+bool DeleteSpecialFile(const std::wstring& path, LinkGuard& links) {
+  const FolderHold hold = links.HoldFolderOf(path);
+  if (hold.way == FolderHold::Way::kBehindNewLink) return false;
+  if (RemoveHeldEntry(hold, EntryShape::kFile)) return true;
+  const DWORD error = GetLastError();
+  return DealWithSepcialFile(path, GetHeldEntryFate(hold), error);
+}
 
 }  // namespace
 
@@ -68,10 +76,8 @@ HRESULT ZDiskEnumEngine::DealWithSpecialFiles() {
     LinkWatch links;
     // A copy, since the callback may change the list.
     for (const std::wstring& path : std::vector(special_files_)) {
-      // Holds the folders on the way while the file goes, so that no link there can change.
       LinkGuard held(links);
-      const bool deleted = links.AcceptLinksOf(path, owners) && !held.IsBehindNewLink(path) &&
-                           (DeleteFileForce(path) || DealWithSepcialFile(path, GetLastError()));
+      const bool deleted = links.AcceptLinksOf(path, owners) && DeleteSpecialFile(path, held);
       SendSpecialFileMessage(SpecialFileMessage{.deleted = deleted, .path = path.c_str()});
     }
     SendSpecialFileMessage(SpecialFilesEndMessage{});

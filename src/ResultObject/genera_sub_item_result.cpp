@@ -2,7 +2,7 @@
 
 #include "core/deletion/daily_path_list.h"
 #include "core/deletion/delete_helper.h"
-#include "core/files/removal.h"
+#include "core/files/link_guard.h"
 #include "core/log/log.h"
 #include "core/reports/del_fail_stats.h"
 
@@ -10,25 +10,31 @@ namespace zjunksweep {
 
 bool ZGeneraSubItemResult::Clean(CleanContext& context) {
   const bool is_folder = GetKind() == EntryKind::kFolder;
-  if (context.link_guard.IsBehindNewLink(GetPath()) || (is_folder && IsFolderLinkPath(GetPath()))) {
+  const FolderHold hold = context.link_guard.HoldFolderOf(GetPath());
+  if (hold.way == FolderHold::Way::kBehindNewLink || (is_folder && IsFolderLinkPath(GetPath()))) {
     ZLOG(kWarning) << L"Not deleted because of a folder link, Path: " << GetPath();
     return false;
   }
-  return is_folder ? CleanFolder() : CleanFile();
+  return is_folder ? CleanFolder(hold) : CleanFile(hold);
 }
 
-bool ZGeneraSubItemResult::CleanFolder() const {
-  const bool done = RemoveDirectoryForce(GetPath());
+bool ZGeneraSubItemResult::CleanFolder(const FolderHold& hold) const {
+  const bool done = RemoveHeldEntry(hold, EntryShape::kFolder);
   const DWORD error = done ? ERROR_SUCCESS : GetLastError();
   ZLOG(kWarning) << L"RemoveDirectory, Path: " << GetPath() << L" result = " << done << L" Err: "
                  << error;
   return done;
 }
 
-bool ZGeneraSubItemResult::CleanFile() const {
-  const DWORD error =
-      DeleteFileForce(GetPath()) ? ERROR_SUCCESS : TrySpecialOperation(GetLastError());
-  const bool done = error == ERROR_SUCCESS || DealWithSepcialFile(GetPath(), error);
+bool ZGeneraSubItemResult::CleanFile(const FolderHold& hold) const {
+  DWORD error = ERROR_SUCCESS;
+  if (!RemoveHeldEntry(hold, EntryShape::kFile)) {
+    // The helpers go by the path, so only where it still leads to the held folder.
+    error =
+        hold.way == FolderHold::Way::kHeld ? TrySpecialOperation(GetLastError()) : GetLastError();
+  }
+  const bool done =
+      error == ERROR_SUCCESS || DealWithSepcialFile(GetPath(), GetHeldEntryFate(hold), error);
   ZLOG(kWarning) << L"DeleteFile, Path: " << GetPath() << L" result = " << done << L" Err: "
                  << error;
   if (!done) {

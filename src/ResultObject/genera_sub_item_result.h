@@ -12,8 +12,8 @@ class ZGeneraSubItemResult final : public ZTrashSubItemResultBase {
   bool Clean(CleanContext& context) override;
 
  private:
-  bool CleanFolder() const;
-  bool CleanFile() const;
+  bool CleanFolder(const FolderHold& hold) const;
+  bool CleanFile(const FolderHold& hold) const;
   // The error that stands afterwards: ERROR_SUCCESS only when the helper has the file.
   DWORD TrySpecialOperation(DWORD delete_error) const;
 };

@@ -3,7 +3,6 @@
 #include "core/deletion/api_module.h"
 #include "core/files/dir_iterator.h"
 #include "core/files/link_guard.h"
-#include "core/files/removal.h"
 #include "core/files/special_folder_table.h"
 #include "core/log/log.h"
 #include "core/reports/infoc_reporter.h"
@@ -26,11 +25,23 @@ void ReportFailedFile(const std::wstring& path, uint64_t size, DWORD error) {
       .Submit();
 }
 
-// After a failure the thread's last error tells why.
+// A file or an empty folder. After a failure the thread's last error tells why.
 bool DeleteLeftoverFile(const std::wstring& path, LinkGuard& links) {
-  if (!links.IsBehindNewLink(path)) return RemovePath(path) || DeleteViaApi(path);
-  SetLastError(ERROR_ACCESS_DENIED);
-  return false;
+  if (path.size() >= MAX_PATH) {
+    SetLastError(ERROR_FILENAME_EXCED_RANGE);
+    return false;
+  }
+  const FolderHold hold = links.HoldFolderOf(path);
+  if (hold.way == FolderHold::Way::kBehindNewLink) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
+  if (RemoveHeldEntry(hold, EntryShape::kEither)) return true;
+  const DWORD error = GetLastError();
+  if (GetHeldEntryFate(hold) == FileFate::kGone) return true;
+  SetLastError(error);
+  // The module goes by the path, so only where it still leads to the held folder.
+  return hold.way == FolderHold::Way::kHeld && DeleteViaApi(path);
 }
 
 void CleanFile(const std::wstring& path, uint64_t size, LinkGuard& links, FileTally& failed) {
@@ -44,10 +55,12 @@ void CleanFile(const std::wstring& path, uint64_t size, LinkGuard& links, FileTa
 
 // The system itself refuses to remove a folder that holds anything, so only a link needs measuring.
 bool RemoveLeftoverFolder(const std::wstring& folder, DWORD attributes, LinkGuard& links) {
-  if (GetSpecialFolderTable().IsSpecialFolderPath(folder) || links.IsBehindNewLink(folder))
-    return false;
+  if (GetSpecialFolderTable().IsSpecialFolderPath(folder)) return false;
+  const FolderHold hold = links.HoldFolderOf(folder);
+  if (hold.way != FolderHold::Way::kHeld) return false;
   if (IsFolderLink(attributes) && GetDirectorySize(folder) != 0) return false;
-  return RemoveDirectoryW(folder.c_str());
+  // As a file or folder, so that a read-only folder stays.
+  return RemoveHeldEntry(hold, EntryShape::kEither);
 }
 
 void CleanFolder(const std::wstring& folder, LinkGuard& links) {

@@ -1,3 +1,6 @@
+#include <optional>
+#include <utility>
+
 #include "EnumDisk/disk_enum_host.h"
 #include "core/files/file_status.h"
 #include "core/platform/host_paths.h"
@@ -5,6 +8,7 @@
 #include "support/files.h"
 #include "support/import_hook.h"
 #include "support/refused_looks.h"
+#include "support/removals.h"
 #include "support/stock.h"
 #include "support/system_links.h"
 
@@ -69,17 +73,20 @@ TEST_CASE("special files are deleted one by one, whatever becomes of each") {
   const std::wstring plain = MakeFile(WorkPath(L"plain")), locked = MakeFile(WorkPath(L"locked")),
                      read_only = MakeFile(WorkPath(L"read only")),
                      folder = MakeFolder(WorkPath(L"folder")), missing = WorkPath(L"no\\file"),
-                     too_long = WorkPath(std::wstring(MAX_PATH, L'x'));
+                     too_long = WorkPath(std::wstring(MAX_PATH, L'x')),
+                     unheld = MakeFile(WorkPath(L"unheld\\file"));
   const UniqueHandle lock = LockAgainstAll(locked);
+
   SetFileAttributesW(read_only.c_str(), FILE_ATTRIBUTE_READONLY);
   DiskEnumHost host;
   host.engine->AddSpecialFile(nullptr);
-  for (const std::wstring& path : {plain, locked, read_only, folder, missing, too_long}) {
+  for (const std::wstring& path : {plain, locked, read_only, folder, missing, too_long, unheld}) {
     host.engine->AddSpecialFile(path.c_str());
   }
   host.on_message = [&](DiskEnumMessageType type) {
     if (type == DiskEnumMessageType::kSpecialFile) host.engine->ClearSpecialFiles();
   };
+  const RefusedHolds refused(host.library.module(), L"unheld");
   const auto told = [](const std::wstring& path, bool deleted) {
     return Concat(L"104 ", path, deleted ? L" deleted=1" : L" deleted=0");
   };
@@ -88,8 +95,8 @@ TEST_CASE("special files are deleted one by one, whatever becomes of each") {
   host.engine->DealWithSpecialFiles();
   CHECK(host.messages == Texts{L"100", told(plain, true), told(locked, false),
                                told(read_only, true), told(folder, false), told(missing, true),
-                               told(too_long, false), L"101", L"100", L"101"});
-  CHECK(ListTree(WorkPath()) == Texts{L"folder", L"locked"});
+                               told(too_long, false), told(unheld, false), L"101", L"100", L"101"});
+  CHECK(ListTree(WorkPath()) == Texts{L"folder", L"locked", L"unheld", L"unheld\\file"});
   CHECK(WasLogged(L"DeleteFile failed, Path: " + locked + L" Err: 32"));
 }
 
@@ -110,25 +117,37 @@ TEST_CASE("a special file behind a user's folder link is not deleted, behind a s
   CHECK_FALSE(PathExists(behind_link));
 }
 
-bool link_moved = false;
-
-BOOL WINAPI MoveLinkAndDelete(const wchar_t* path) {
-  link_moved = MoveFileW(WorkPath(L"junk\\link").c_str(), WorkPath(L"moved").c_str()) != FALSE;
-  return DeleteFileW(path);
-}
-
 TEST_CASE("the links on the way to a special file are held while it is deleted") {
   const std::wstring file = MakeFile(WorkPath(L"target\\junk"));
   const std::wstring behind_link =
       MakeFolderLink(WorkPath(L"junk\\link"), WorkPath(L"target")) + L"\\junk";
   DiskEnumHost host;
   const SystemOwnedLinks system_links(host.library.module());
-  const ImportHook hook(host.library.module(), "DeleteFileW", MoveLinkAndDelete);
+  std::optional<bool> link_moved;
+  const RemovalHook move_link(host.library.module(), [&] {
+    link_moved = MoveFileW(WorkPath(L"junk\\link").c_str(), WorkPath(L"moved").c_str()) != FALSE;
+  });
   host.engine->AddSpecialFile(behind_link.c_str());
   host.engine->DealWithSpecialFiles();
-  CHECK_FALSE(link_moved);
+  CHECK(link_moved == false);
   CHECK(host.messages.at(1) == L"104 " + behind_link + L" deleted=1");
   CHECK_FALSE(PathExists(file));
+}
+
+TEST_CASE("a held folder that becomes a link leads the special files nowhere") {
+  const Texts theirs = {MakeFile(WorkPath(L"theirs\\1")), MakeFile(WorkPath(L"theirs\\2")),
+                        MakeFile(WorkPath(L"theirs\\3"))};
+  DiskEnumHost host;
+  for (const wchar_t* name : {L"junk\\1", L"junk\\2", L"junk\\3"})
+    host.engine->AddSpecialFile(MakeFile(WorkPath(name)).c_str());
+  bool exchanged = false;
+  const RemovalHook exchange(host.library.module(), [&] {
+    if (!std::exchange(exchanged, true))
+      ExchangeHeldFolderForLink(WorkPath(L"junk"), WorkPath(L"away"), WorkPath(L"theirs"));
+  });
+  host.engine->DealWithSpecialFiles();
+  CHECK(exchanged);
+  for (const std::wstring& path : theirs) CHECK(PathExists(path));
 }
 
 TEST_CASE("a locked special file that may not be looked at or listed is not deleted") {

@@ -1,6 +1,5 @@
 #include "support/files.h"
 
-#include <shellapi.h>
 #include <shlobj.h>
 
 #include "core/files/dir_iterator.h"
@@ -124,45 +123,58 @@ TEST_CASE("sizes on disk and drives") {
   CHECK(GetFixedDrives() == Texts{L"C:\\", L"D:\\"});
 }
 
-TEST_CASE("removal takes one file or one empty folder, and nothing else") {
+UniqueHandle HoldFolder(const std::wstring& path) {
+  return UniqueHandle(CreateFileW(path.c_str(), FILE_LIST_DIRECTORY | FILE_TRAVERSE,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+}
+
+TEST_CASE("removal takes one file or one empty folder of a held folder, and nothing else") {
   const std::wstring file = MakeFile(WorkPath(L"f\\file"));
-  const std::wstring folder = WorkPath(L"f");
-  CHECK_FALSE(RemoveDirectoryForce(folder));
-  CHECK_FALSE(RemoveDirectoryForce(file));
-  CHECK_FALSE(DeleteFileForce(folder));
-  CHECK_FALSE(RemovePath(folder));
-  RemovePath(folder + L"\\*");
+  const UniqueHandle work = HoldFolder(WorkPath());
+  CHECK_FALSE(RemoveFolderEntry(work.get(), L"f", EntryShape::kFolder));
+  CHECK(GetLastError() == ERROR_DIR_NOT_EMPTY);
+  UniqueHandle folder = HoldFolder(WorkPath(L"f"));
+  CHECK_FALSE(RemoveFolderEntry(folder.get(), L"file", EntryShape::kFolder));
+  CHECK_FALSE(RemoveFolderEntry(work.get(), L"f", EntryShape::kFile));
+  // The folder itself, or a path that walks on from it, is never a name in it.
+  for (const wchar_t* name : {L"", L".", L"..", L"..\\f\\file", L"f\\file", L"*"})
+    CHECK_FALSE(RemoveFolderEntry(work.get(), name, EntryShape::kEither));
   {
     const UniqueHandle lock = LockAgainstAll(file);
-    CHECK_FALSE(DeleteFileForce(file));
+    CHECK_FALSE(RemoveFolderEntry(folder.get(), L"file", EntryShape::kFile));
     CHECK(GetLastError() == ERROR_SHARING_VIOLATION);
-    CHECK_FALSE(RemovePath(file));
   }
-  CHECK(GetFileFate(file) == FileFate::kPresent);
+  CHECK(GetFolderEntryFate(folder.get(), L"FILE") == FileFate::kPresent);
 
   SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY);
-  CHECK(DeleteFileForce(file));
-  CHECK(GetFileFate(file) == FileFate::kGone);
-  CHECK_FALSE(DeleteFileForce(file));
-  CHECK(RemovePath(file));
-  CHECK_FALSE(RemovePath(WorkPath(std::wstring(MAX_PATH, L'x'))));
-  CHECK(RemoveDirectoryForce(folder));
+  CHECK(RemoveFolderEntry(folder.get(), L"FILE", EntryShape::kFile));
+  CHECK(GetFolderEntryFate(folder.get(), L"file") == FileFate::kGone);
+  CHECK_FALSE(RemoveFolderEntry(folder.get(), L"file", EntryShape::kFile));
+  CHECK(GetLastError() == ERROR_FILE_NOT_FOUND);
+  CHECK(GetFolderEntryFate(folder.get(), std::wstring(MAX_PATH, L'x')) == FileFate::kPresent);
+  folder.reset();
+  SetFileAttributesW(WorkPath(L"f").c_str(), FILE_ATTRIBUTE_READONLY);
+  CHECK(RemoveFolderEntry(work.get(), L"f", EntryShape::kFolder));
   CHECK(ListTree(WorkPath()).empty());
 }
 
-FILEOP_FLAGS shell_flags = 0;
-
-int WINAPI NoteShellFlags(SHFILEOPSTRUCTW* operation) {
-  shell_flags = operation->fFlags;
-  return 0;
-}
-
-TEST_CASE("the shell may not take a page's folder along, and its word does not count") {
-  const std::wstring page = MakeFile(WorkPath(L"page.htm"));
-  const UniqueHandle lock = LockAgainstAll(page);
-  const ImportHook hook(nullptr, "SHFileOperationW", NoteShellFlags);
-  CHECK_FALSE(RemovePath(page));
-  CHECK((shell_flags & FOF_NO_CONNECTED_ELEMENTS) != 0);
+TEST_CASE("a read-only file with another name stays, and so do the attributes of both") {
+  const std::wstring file = MakeFile(WorkPath(L"f\\file"));
+  REQUIRE(CreateHardLinkW(WorkPath(L"f\\other name").c_str(), file.c_str(), nullptr));
+  SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+  const UniqueHandle folder = HoldFolder(WorkPath(L"f"));
+  for (const EntryShape shape : {EntryShape::kFile, EntryShape::kEither}) {
+    CHECK_FALSE(RemoveFolderEntry(folder.get(), L"other name", shape));
+    CHECK(GetLastError() == ERROR_ACCESS_DENIED);
+  }
+  for (const wchar_t* name : {L"file", L"other name"}) {
+    constexpr DWORD kSet = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN;
+    CHECK((GetFileAttributesW(WorkPath(L"f\\").append(name).c_str()) & kSet) == kSet);
+  }
+  SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_HIDDEN);
+  CHECK(RemoveFolderEntry(folder.get(), L"other name", EntryShape::kFile));
+  CHECK(ListTree(WorkPath(L"f")) == Texts{L"file"});
 }
 
 DWORD status_error = ERROR_SUCCESS;
@@ -220,14 +232,24 @@ TEST_CASE("a link that a walk started behind is told from one that came later") 
   LinkWatch watch;
   LinkOwners owners;
   REQUIRE(watch.AcceptLinksOf(WorkPath(L"old\\start\\"), owners));
-  CHECK_FALSE(LinkGuard(watch).IsBehindNewLink(WorkPath(L"OLD\\start\\sub\\file")));
+  {
+    LinkGuard guard(watch);
+    const std::wstring path = WorkPath(L"OLD\\start\\sub\\file");
+    const FolderHold held = guard.HoldFolderOf(path);
+    CHECK(held.way == FolderHold::Way::kHeld);
+    CHECK(held.name == L"file");
+  }
 
   REQUIRE(MoveFileW(WorkPath(L"target\\start").c_str(), WorkPath(L"moved").c_str()));
   MakeFolderLink(WorkPath(L"target\\start"), WorkPath(L"moved"));
   LinkGuard guard(watch);
-  CHECK(guard.IsBehindNewLink(WorkPath(L"old\\start\\sub\\file")));
-  CHECK(guard.IsBehindNewLink(WorkPath(L"old\\start\\sub\\other")));
-  CHECK_FALSE(guard.IsBehindNewLink(WorkPath(L"old\\start")));
+  using enum FolderHold::Way;
+  CHECK(guard.HoldFolderOf(WorkPath(L"old\\start\\sub\\file")).way == kBehindNewLink);
+  CHECK(guard.HoldFolderOf(WorkPath(L"old\\start\\sub\\other")).way == kBehindNewLink);
+  CHECK(guard.HoldFolderOf(WorkPath(L"old\\start")).way == kHeld);
+  CHECK(guard.HoldFolderOf(WorkPath(L"old\\gone\\file")).way == kMissing);
+  CHECK(guard.HoldFolderOf(L"C:\\t").way == kHeld);
+  CHECK(guard.HoldFolderOf(L"t").way == kUnheld);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // What a clean deletes and what it spares.
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "core/files/file_status.h"
 #include "core/files/path_text.h"
@@ -9,6 +11,7 @@
 #include "support/files.h"
 #include "support/import_hook.h"
 #include "support/refused_looks.h"
+#include "support/removals.h"
 #include "support/sessions.h"
 #include "support/stock.h"
 #include "support/system_links.h"
@@ -128,6 +131,58 @@ TEST_CASE("a folder cannot be exchanged for a link while its files are deleted")
   };
   CHECK(engine.Clean({1}).size() == 2);
   CHECK(ExchangeForLink(L"a"));
+}
+
+TEST_CASE("a held folder that becomes a link leads the clean nowhere") {
+  for (const wchar_t* name : {L"a\\1", L"a\\2", L"a\\3", L"theirs\\1", L"theirs\\2", L"theirs\\3"})
+    MakeFile(WorkPath(name));
+  TestEngine engine({{1, 1, Rules(Dir(L"a"))}});
+  engine.Scan({1});
+  bool exchanged = false;
+  const RemovalHook exchange(engine.module(), [&] {
+    if (!std::exchange(exchanged, true))
+      ExchangeHeldFolderForLink(WorkPath(L"a"), WorkPath(L"away"), WorkPath(L"theirs"));
+  });
+  engine.Clean({1});
+  CHECK(exchanged);
+  CHECK(ListTree(WorkPath(L"theirs")) == Texts{L"1", L"2", L"3"});
+}
+
+TEST_CASE("nothing is deleted in a folder that cannot be held, and nothing counts as cleaned") {
+  for (const wchar_t* name : {L"a\\1", L"b\\2", L"b\\sub\\3"}) MakeFile(WorkPath(name));
+  TestEngine engine({{1, 1, Rules(Dir(L"a") + Dir(L"b", kWholeTree))}});
+  engine.Scan({1});
+  const RefusedHolds refused(engine.module(), L"b");
+  CHECK(engine.Clean({1}) == Texts{L"0 b", L"0 b\\2", L"0 b\\sub", L"0 b\\sub\\3", L"1 a\\1"});
+  CHECK(ItemTotals(engine) == Texts{L"1 1 1 4096"});
+  CHECK(ListTree(WorkPath(L"b")) == Texts{L"2", L"sub", L"sub\\3"});
+}
+
+TEST_CASE("a read-only file with another name stays, and the other keeps its attributes") {
+  const std::wstring theirs = MakeFile(WorkPath(L"theirs\\file"));
+  const std::wstring other = MakeFile(WorkPath(L"theirs\\other"));
+  MakeFolder(WorkPath(L"a"));
+  REQUIRE(CreateHardLinkW(WorkPath(L"a\\read-only").c_str(), theirs.c_str(), nullptr));
+  REQUIRE(CreateHardLinkW(WorkPath(L"a\\writable").c_str(), other.c_str(), nullptr));
+  SetFileAttributesW(theirs.c_str(), FILE_ATTRIBUTE_READONLY);
+  TestEngine engine({{1, 1, Rules(Dir(L"a"))}});
+  engine.Scan({1});
+  CHECK(engine.Clean({1}) == Texts{L"0 a\\read-only", L"1 a\\writable"});
+  CHECK(ListTree(WorkPath()) ==
+        Texts{L"a", L"a\\read-only", L"theirs", L"theirs\\file", L"theirs\\other"});
+  CHECK((GetFileAttributesW(theirs.c_str()) & FILE_ATTRIBUTE_READONLY) != 0);
+}
+
+TEST_CASE("a file named like a device is deleted, or it is not counted as cleaned") {
+  const Texts names = {L"nul.tmp", L"con.tmp", L"com1.tmp", L"aux", L"lpt1.log"};
+  std::vector<std::wstring> paths;
+  for (const std::wstring& name : names) paths.push_back(WorkPath(L"a\\" + name));
+  MakeManyFiles(paths);
+  TestEngine engine({{1, 1, Rules(Dir(L"a"))}});
+  REQUIRE(engine.Scan({1}).size() == names.size());
+  CHECK(engine.Clean({1}) ==
+        Texts{L"1 a\\aux", L"1 a\\com1.tmp", L"1 a\\con.tmp", L"1 a\\lpt1.log", L"1 a\\nul.tmp"});
+  CHECK(ListTree(WorkPath(L"a")).empty());
 }
 
 // A locked file, which the library may also be refused to look at or list, stays and is reported,

@@ -25,7 +25,14 @@ std::string ToUnixPath(const std::wstring& path) {
   return unix_path;
 }
 
-enum class LinuxCall { kWrite = 4, kClose = 6, kCreate = 8, kUnlink = 10, kSymlink = 83 };
+enum class LinuxCall {
+  kWrite = 4,
+  kClose = 6,
+  kCreate = 8,
+  kUnlink = 10,
+  kRename = 38,
+  kSymlink = 83
+};
 
 // Goes past Wine, to the kernel underneath it. A failure is negative.
 int CallLinux(LinuxCall call, auto first, auto second, int third = 0) {
@@ -93,6 +100,15 @@ std::wstring MakeFolderLink(const std::wstring& path, const std::wstring& target
 
 void RepointFolderLink(const std::wstring& path, const std::wstring& target) {
   Require(CallLinux(LinuxCall::kUnlink, ToUnixPath(path).c_str(), 0) == 0, path);
+  MakeFolderLink(path, target);
+}
+
+void ExchangeHeldFolderForLink(const std::wstring& path, const std::wstring& away,
+                               const std::wstring& target) {
+  const std::string unix_path = ToUnixPath(path);
+  const std::string unix_away =
+      ToUnixPath(GetParentFolder(away)) + '/' + WideToUtf8String(GetFileNameOfPath(away));
+  Require(CallLinux(LinuxCall::kRename, unix_path.c_str(), unix_away.c_str()) == 0, path);
   MakeFolderLink(path, target);
 }
 

@@ -25,6 +25,10 @@ std::wstring MakeSealedFile(const std::wstring& path, std::string_view payload);
 std::wstring MakeFolderLink(const std::wstring& path, const std::wstring& target);
 // Puts a new link to another folder in the place of that one, as its owner may at any time.
 void RepointFolderLink(const std::wstring& path, const std::wstring& target);
+// Moves a folder to `away` and puts a link to `target` in its place, whatever handles to it are
+// open: as its owner may make an empty folder a junction on Windows while others hold it.
+void ExchangeHeldFolderForLink(const std::wstring& path, const std::wstring& away,
+                               const std::wstring& target);
 
 // One byte each, far more quickly than one by one. Keep the files of a folder together.
 void MakeManyFiles(std::span<const std::wstring> paths);

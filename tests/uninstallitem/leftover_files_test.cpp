@@ -1,11 +1,14 @@
 #include <shlobj.h>
 
+#include <utility>
+
 #include "core/files/file_status.h"
 #include "core/files/path_text.h"
 #include "core/platform/environment.h"
 #include "support/import_hook.h"
 #include "support/refused_looks.h"
 #include "support/registry.h"
+#include "support/removals.h"
 #include "support/stock.h"
 #include "support/system_links.h"
 #include "support/user_rights.h"
@@ -118,21 +121,13 @@ TEST_CASE_FIXTURE(UninstallHost,
   }
 }
 
-IResidualItem* item_to_stop = nullptr;
-
-BOOL WINAPI DeleteAndStop(const wchar_t* path) {
-  item_to_stop->Stop();
-  return DeleteFileW(path);
-}
-
 TEST_CASE_FIXTURE(UninstallHost, "a stop ends the files and folders but not the registry") {
   MakeFile(WorkPath(L"Foo\\a"));
   MakeFile(WorkPath(L"Foo\\b"));
   MakeFolder(WorkPath(L"Foo\\c"));
   user_key.Create(L"Options");
   const auto item = ItemLeaving(Concat(kWholeMainFolder, L"<delreg keypath='{user}\\Options'/>"));
-  item_to_stop = item.get();
-  const ImportHook hook(library.module(), "DeleteFileW", DeleteAndStop);
+  const RemovalHook stop(library.module(), [&] { item->Stop(); });
   ScanAndClean(item);
   CHECK(ListTree(WorkPath(L"Foo")) == Texts{L"b", L"c"});
   CHECK_FALSE(user_key.Exists(L"Options"));
@@ -298,24 +293,53 @@ TEST_CASE_FIXTURE(UninstallHost, "a leftover clean follows a link only where it 
   CHECK(item->GetFailedCount() == 1);
 }
 
-BOOL WINAPI DeleteAndExchangeFolders(const wchar_t* path) {
-  const BOOL deleted = DeleteFileW(path);
+void ExchangeFolders() {
   for (const std::wstring& folder : {WorkPath(L"Foo\\a"), WorkPath(L"Foo\\ab")}) {
     if (!IsExistingFolder(folder + L"_away") &&
         MoveFileW(folder.c_str(), (folder + L"_away").c_str()))
       MakeFolderLink(folder, L"D:\\Theirs");
   }
-  return deleted;
 }
 
 TEST_CASE_FIXTURE(UninstallHost, "no folder is exchanged for a link unnoticed during a clean") {
   for (const wchar_t* name : {L"Foo\\a\\1", L"Foo\\a\\2", L"Foo\\ab\\2"}) MakeFile(WorkPath(name));
   const std::wstring theirs = MakeFile(L"D:\\Theirs\\2");
   const auto item = ItemLeaving(kWholeMainFolder);
-  const ImportHook hook(library.module(), "DeleteFileW", DeleteAndExchangeFolders);
+  const RemovalHook exchange(library.module(), ExchangeFolders);
   ScanAndClean(item);
   CHECK(PathExists(theirs));
   CHECK(item->GetFailedCount() == 1);
+}
+
+TEST_CASE_FIXTURE(UninstallHost, "a held folder that becomes a link leads the clean nowhere") {
+  for (const wchar_t* name : {L"Foo\\1", L"Foo\\2", L"Foo\\3"}) MakeFile(WorkPath(name));
+  const Texts theirs = {MakeFile(L"D:\\Theirs\\1"), MakeFile(L"D:\\Theirs\\2"),
+                        MakeFile(L"D:\\Theirs\\3")};
+  const auto item = ItemLeaving(kWholeMainFolder);
+  item->ScanResidual();
+  bool exchanged = false;
+  const RemovalHook exchange(library.module(), [&] {
+    if (!std::exchange(exchanged, true))
+      ExchangeHeldFolderForLink(WorkPath(L"Foo"), WorkPath(L"away"), L"D:\\Theirs");
+  });
+  item->Clean();
+  CHECK(exchanged);
+  for (const std::wstring& path : theirs) CHECK(PathExists(path));
+}
+
+TEST_CASE_FIXTURE(UninstallHost, "nothing is deleted in a folder that cannot be held") {
+  InstallFromStock(L"zvapi.dll");
+  MakeKilobytes(L"Foo\\held\\1", 1);
+  const std::wstring path = MakeKilobytes(L"Foo\\unheld\\2", 2);
+  const auto item = ItemLeaving(kWholeMainFolder);
+  item->ScanResidual();
+  const RefusedHolds refused(library.module(), L"unheld");
+  item->Clean();
+  CHECK(ListTree(WorkPath(L"Foo")) == Texts{L"unheld", L"unheld\\2"});
+  CHECK(item->GetFailedCount() == 1);
+  CHECK(item->GetFailedSizeKB() == 2);
+  CHECK(WasLogged(path + L"   ***   Failed!    Size:2048"));
+  CHECK(RecordedCalls(L"zvapi") == Texts{L"initialize"});
 }
 
 TEST_CASE_FIXTURE(UninstallHost, "the clean does not hold a folder that it is about to remove") {
