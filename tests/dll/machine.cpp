@@ -16,7 +16,6 @@
 namespace zjunksweep {
 namespace {
 
-constexpr wchar_t kRoleVariable[] = L"JUNK_SWEEP_CHILD_ROLE";
 constexpr wchar_t kRunKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
 const RegValue kDeadCommand = TextValue(L"C:\\gone\\gone.exe");
 
@@ -200,15 +199,5 @@ Texts Machine::Losses() const {
 bool Machine::HasRegistryJunk() const { return HasStartupEntry(L"dead"); }
 
 void Machine::LetRegistryEntryVanish() { RemoveStartupEntry(L"vanishing"); }
-
-DWORD RunAsChild(std::wstring_view words, const std::wstring& role, std::wstring program) {
-  if (program.empty()) program = GetModulePath(nullptr);
-  SetEnvironmentVariableW(kRoleVariable, role.c_str());
-  const ChildProcess child(program, Concat(L"\"--test-case=*", words, L"*\""));
-  SetEnvironmentVariableW(kRoleVariable, nullptr);
-  return child.ExitCode();
-}
-
-std::wstring ChildRole() { return GetEnvironmentValue(kRoleVariable); }
 
 }  // namespace zjunksweep

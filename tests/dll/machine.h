@@ -57,10 +57,4 @@ class Machine {
   std::optional<DownloadServer> server_;
 };
 
-// Runs the case whose name holds `words` in another process, where `ChildRole` gives `role`.
-// Returns its exit code.
-DWORD RunAsChild(std::wstring_view words, const std::wstring& role, std::wstring program = {});
-// Empty in the test itself.
-std::wstring ChildRole();
-
 }  // namespace zjunksweep

@@ -11,6 +11,7 @@
 #include "core/formats/tq_dat_lib.h"
 #include "core/platform/modules.h"
 #include "core/text/strings.h"
+#include "core/threads/member_thread.h"
 #include "support/fixture.h"
 #include "support/sealing.h"
 
@@ -143,6 +144,32 @@ UniqueHandle LockAgainstAll(const std::wstring& path) {
   UniqueHandle file = OpenFileForReading(path, 0);
   Require(static_cast<bool>(file), path);
   return file;
+}
+
+namespace {
+
+BOOL WINAPI FailAsOnFullDisk(HANDLE file, const void* bytes, DWORD size, DWORD* written,
+                             OVERLAPPED* position) {
+  if (position != nullptr) return WriteFile(file, bytes, size, written, position);
+  if (written != nullptr) *written = 0;
+  SetLastError(ERROR_DISK_FULL);
+  return FALSE;
+}
+
+}  // namespace
+
+FullDisk::FullDisk(HMODULE library) : hook_(library, "WriteFile", FailAsOnFullDisk) {}
+
+BriefLock::BriefLock(const std::wstring& path, DWORD milliseconds)
+    : lock_(LockAgainstAll(path)), milliseconds_(milliseconds), thread_(StartMemberThread(*this)) {
+  Require(static_cast<bool>(thread_), L"the thread of a brief lock");
+}
+
+BriefLock::~BriefLock() { JoinThread(thread_); }
+
+void BriefLock::Run() {
+  Sleep(milliseconds_);
+  lock_.reset();
 }
 
 }  // namespace zjunksweep

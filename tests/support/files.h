@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/platform/unique_resource.h"
+#include "support/import_hook.h"
 
 namespace zjunksweep {
 
@@ -44,5 +45,32 @@ void SetAgeInMinutes(const std::wstring& path, int64_t minutes);
 
 // The file cannot be opened or deleted while the handle lives.
 [[nodiscard]] UniqueHandle LockAgainstAll(const std::wstring& path);
+
+// While this lives, the library's writes to files fail as on a full disk; those of the log, which
+// write at a position, go on.
+class FullDisk {
+ public:
+  explicit FullDisk(HMODULE library);
+
+ private:
+  ImportHook hook_;
+};
+
+// Locks the file as `LockAgainstAll` does, for a moment from now on, as a scanner of files or
+// another program's replace may. The end waits for the release.
+class BriefLock {
+ public:
+  BriefLock(const std::wstring& path, DWORD milliseconds);
+  BriefLock(const BriefLock&) = delete;
+  BriefLock& operator=(const BriefLock&) = delete;
+  ~BriefLock();
+
+  void Run();
+
+ private:
+  UniqueHandle lock_;
+  DWORD milliseconds_;
+  UniqueHandle thread_;
+};
 
 }  // namespace zjunksweep

@@ -1,13 +1,22 @@
 #include "support/stock.h"
 
+#include <utility>
+
 #include "core/files/path_text.h"
+#include "core/platform/environment.h"
 #include "core/platform/host_paths.h"
+#include "core/platform/modules.h"
 #include "core/platform/scope_exit.h"
 #include "core/text/strings.h"
 #include "support/files.h"
 #include "support/fixture.h"
 
 namespace zjunksweep {
+namespace {
+
+constexpr wchar_t kRoleVariable[] = L"JUNK_SWEEP_CHILD_ROLE";
+
+}  // namespace
 
 std::wstring StockPath(std::wstring_view name) { return Concat(L"C:\\t\\stock\\", name); }
 
@@ -68,5 +77,18 @@ void ChildProcess::Kill() const {
   TerminateProcess(process_.get(), 1);
   HasEnded(INFINITE);
 }
+
+ChildProcess StartAsChild(std::wstring_view words, const std::wstring& role, std::wstring program) {
+  if (program.empty()) program = GetModulePath(nullptr);
+  SetEnvironmentVariableW(kRoleVariable, role.c_str());
+  const ScopeExit forget([] { SetEnvironmentVariableW(kRoleVariable, nullptr); });
+  return ChildProcess(program, Concat(L"\"--test-case=*", words, L"*\""));
+}
+
+DWORD RunAsChild(std::wstring_view words, const std::wstring& role, std::wstring program) {
+  return StartAsChild(words, role, std::move(program)).ExitCode();
+}
+
+std::wstring ChildRole() { return GetEnvironmentValue(kRoleVariable); }
 
 }  // namespace zjunksweep

@@ -43,4 +43,13 @@ class ChildProcess {
   UniqueHandle process_;
 };
 
+// Starts the case of this test program whose name holds `words` in another process, where
+// `ChildRole` gives `role`.
+ChildProcess StartAsChild(std::wstring_view words, const std::wstring& role,
+                          std::wstring program = {});
+// The same, and waits for its exit code.
+DWORD RunAsChild(std::wstring_view words, const std::wstring& role, std::wstring program = {});
+// Empty in the test itself.
+std::wstring ChildRole();
+
 }  // namespace zjunksweep
