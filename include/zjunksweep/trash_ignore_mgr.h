@@ -10,6 +10,12 @@ enum class IgnoreResult : uint32_t {
   kOutOfMemory = 1,
   kAlreadyPresent = 2,
   kNotFound = 3,
+  // These two: `Uninit` saved nothing, the file is as it was, and the records stay for another try.
+  // The file was there at `Init` but could not be read, so a save would lose what it holds.
+  kNotRead = 4,
+  // The file could not be read again or replaced: another program held it for more than two
+  // seconds, the disk was full, or the folder is read-only.
+  kNotWritten = 5,
 };
 
 // The sub id of a record that ignores a whole item.
@@ -28,8 +34,10 @@ class IZTrashIgnoreMgr {
 
   // 0. Adds the records of a file in the data folder to those held. Null means "trashign.dat".
   virtual IgnoreResult ZJS_CALL Init(const wchar_t* file_name) = 0;
-  // 1. Drops all records. Saving here is the only way by which changes reach the file;
-  // before `Init` there is no file.
+  // 1. Drops all records and lets go of the file. Saving here is the only way by which changes
+  // reach the file; before `Init` there is no file. A save writes the records that were added and
+  // removes those that were removed since `Init`, and keeps what others saved meanwhile; without
+  // changes it writes nothing. When it fails, the result says why and the records stay.
   virtual IgnoreResult ZJS_CALL Uninit(BOOL save) = 0;
   // 2. Drops all records without saving.
   virtual IgnoreResult ZJS_CALL Clear() = 0;

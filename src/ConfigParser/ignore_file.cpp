@@ -10,10 +10,12 @@
 
 namespace zjunksweep {
 
-IgnoreRecords ReadIgnoreFile(const std::wstring& path) {
+std::optional<IgnoreRecords> ReadIgnoreFile(const std::wstring& path) {
   IgnoreRecords records;
   TiXmlDocument document;
-  if (!LoadXmlContainer(path, document)) return records;
+  const StateFileRead read = LoadStateFile(path, document);
+  if (read == StateFileRead::kUnreadable) return std::nullopt;
+  if (read != StateFileRead::kRead) return records;
   for (const TiXmlElement& item : ChildElements(document.FirstChildElement("items"), "item")) {
     const uint32_t item_id = ParseUInt32(AttributeText(item, "id"));
     if (item_id == 0) continue;

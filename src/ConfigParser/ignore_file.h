@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace zjunksweep {
@@ -20,8 +21,8 @@ struct IgnoreRecord {
 // By item id; the records of one item stay in the order in which they came.
 using IgnoreRecords = std::multimap<uint32_t, IgnoreRecord>;
 
-// Empty when the file is missing or damaged.
-IgnoreRecords ReadIgnoreFile(const std::wstring& path);
+// Empty when the file is missing or damaged; nothing when it is there but cannot be read.
+std::optional<IgnoreRecords> ReadIgnoreFile(const std::wstring& path);
 // A failed write leaves the old file whole.
 bool WriteIgnoreFile(const IgnoreRecords& records, const std::wstring& path);
 

@@ -1,16 +1,57 @@
 #include "ConfigParser/ignore_manager.h"
 
+#include <algorithm>
+#include <tuple>
 #include <utility>
 
 #include "core/platform/clock.h"
 #include "core/platform/host_paths.h"
 #include "core/text/letter_case.h"
+#include "core/threads/path_lock.h"
 
 namespace zjunksweep {
 namespace {
 
 void WriteIdAt(const std::vector<uint32_t>& ids, uint32_t index, uint32_t* item_id) {
   if (item_id != nullptr && index < ids.size()) *item_id = ids[index];
+}
+
+// A record as the user chose it; its time and icon come with it.
+using RecordKey = std::tuple<uint32_t, int32_t, std::wstring>;
+
+RecordKey KeyOf(const IgnoreRecords::value_type& entry) {
+  return {entry.first, entry.second.sub_id, entry.second.sub_name};
+}
+
+// How many more of each record `after` holds than `before`; none where they hold as many.
+std::map<RecordKey, int> CountChanges(const IgnoreRecords& before, const IgnoreRecords& after) {
+  std::map<RecordKey, int> changes;
+  for (const auto& entry : after) ++changes[KeyOf(entry)];
+  for (const auto& entry : before) --changes[KeyOf(entry)];
+  std::erase_if(changes, [](const auto& change) { return change.second == 0; });
+  return changes;
+}
+
+// What another host saved, with the records that were added and removed here.
+IgnoreRecords ApplyChanges(IgnoreRecords saved, std::map<RecordKey, int> changes,
+                           const IgnoreRecords& records) {
+  for (auto entry = saved.begin(); entry != saved.end();) {
+    const auto change = changes.find(KeyOf(*entry));
+    if (change != changes.end() && change->second < 0) {
+      ++change->second;
+      entry = saved.erase(entry);
+    } else {
+      ++entry;
+    }
+  }
+  for (const auto& entry : records) {
+    const auto change = changes.find(KeyOf(entry));
+    if (change != changes.end() && change->second > 0) {
+      --change->second;
+      saved.insert(entry);
+    }
+  }
+  return saved;
 }
 
 }  // namespace
@@ -24,7 +65,12 @@ IgnoreResult ZSoftTrashIgnoreMgr::Init(const wchar_t* file_name) {
 
 IgnoreResult ZSoftTrashIgnoreMgr::Uninit(BOOL save) {
   return GuardEdge(IgnoreResult::kOutOfMemory, [&] {
-    if (save) Save();
+    if (const IgnoreResult saved = save ? Save() : IgnoreResult::kDone;
+        saved != IgnoreResult::kDone) {
+      return saved;
+    }
+    path_.clear();
+    read_.reset();
     return Clear();
   });
 }
@@ -130,12 +176,23 @@ void ZSoftTrashIgnoreMgr::ClearCaches() {
 }
 
 void ZSoftTrashIgnoreMgr::Load(std::wstring path) {
-  records_.merge(ReadIgnoreFile(path));
+  read_ = ReadIgnoreFile(path);
+  if (read_) records_.insert(read_->begin(), read_->end());
   path_ = std::move(path);
 }
 
-bool ZSoftTrashIgnoreMgr::Save() const {
-  return !path_.empty() && WriteIgnoreFile(records_, path_);
+IgnoreResult ZSoftTrashIgnoreMgr::Save() const {
+  if (path_.empty()) return IgnoreResult::kDone;
+  if (!read_) return IgnoreResult::kNotRead;
+  std::map<RecordKey, int> changes = CountChanges(*read_, records_);
+  if (changes.empty()) return IgnoreResult::kDone;
+  // Of two hosts that save at once, the second reads what the first wrote.
+  const ScopedPathLock turn(path_, kLongestPathTurnMilliseconds);
+  auto saved = turn ? ReadIgnoreFile(path_) : std::nullopt;
+  if (!saved) return IgnoreResult::kNotWritten;
+  IgnoreRecords merged = ApplyChanges(*saved, std::move(changes), records_);
+  if (CountChanges(*saved, merged).empty()) return IgnoreResult::kDone;
+  return WriteIgnoreFile(merged, path_) ? IgnoreResult::kDone : IgnoreResult::kNotWritten;
 }
 
 IgnoreRecords::iterator ZSoftTrashIgnoreMgr::Find(uint32_t item_id, int32_t sub_id,

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,13 +43,16 @@ class ZSoftTrashIgnoreMgr final : public IZTrashIgnoreMgr {
 
  private:
   void Load(std::wstring path);
-  bool Save() const;
+  IgnoreResult Save() const;
   // The first record that matches, or the end.
   IgnoreRecords::iterator Find(uint32_t item_id, int32_t sub_id, const wchar_t* sub_name);
 
   RefCount references_;
-  // Empty until the file was read, so that a list is never saved over one that it has not seen.
+  // Empty until `Init` and after `Uninit`.
   std::wstring path_;
+  // What the file held at `Init`, against which the records' changes are told. Nothing when it was
+  // there but could not be read: a list is never saved over one that it has not seen.
+  std::optional<IgnoreRecords> read_;
   IgnoreRecords records_;
 
   std::vector<uint32_t> whole_cache_;

@@ -4,6 +4,7 @@
 #include "support/call_slot.h"
 #include "support/files.h"
 #include "support/library.h"
+#include "support/stock.h"
 #include "support/test.h"
 
 namespace zjunksweep {
@@ -183,9 +184,131 @@ TEST_CASE_FIXTURE(IgnoreList,
   const std::wstring other = MakeContainer(DataFilePath(L"other.dat"), "<items><item id='3'/>");
   CHECK(list->Init(L"other.dat") == kDone);
   CHECK(Entries() == Texts{});
+  list->IgnoreItem(4, FALSE);
   list->Uninit(TRUE);
-  CHECK(TqDatLibLoadText(other)->find("<items />") != std::string::npos);
+  CHECK(TqDatLibLoadText(other)->find(R"(<item id="4" sub="-1")") != std::string::npos);
   CHECK(ReadBytes(file) == before);
+}
+
+TEST_CASE_FIXTURE(IgnoreList, "a save without changes writes nothing, not even a missing file") {
+  list->Init(nullptr);
+  list->IgnoreItem(1, FALSE);
+  list->UnignoreItem(1);
+  CHECK(list->Uninit(TRUE) == kDone);
+  CHECK(ListTree(DataFilePath(L"")) == Texts{});
+
+  // A save would give the record a time and the file its declaration.
+  const std::string before = ReadBytes(MakeContainer(file, "<items><item id='1'/></items>"));
+  list->Init(nullptr);
+  list->GetIgnoredItemCount(nullptr);
+  CHECK(list->Uninit(TRUE) == kDone);
+  CHECK(ReadBytes(file) == before);
+}
+
+TEST_CASE_FIXTURE(IgnoreList, "a list that Init could not read is never saved over") {
+  const std::string before =
+      ReadBytes(MakeContainer(file, "<items><item id='1'/><item id='2'/></items>"));
+  {
+    const UniqueHandle scan = LockAgainstAll(file);
+    CHECK(list->Init(nullptr) == kDone);
+  }
+  CHECK(Entries() == Texts{});
+  list->IgnoreItem(3, FALSE);
+  CHECK(list->Uninit(TRUE) == kNotRead);
+  CHECK(ReadBytes(file) == before);
+
+  // What the failed save kept is saved once the file could be read, and a moment's hold, such as
+  // a scan of the file, is waited for.
+  {
+    const BriefLock scan(file, 300);
+    list->Init(nullptr);
+  }
+  CHECK(Entries() == Texts{L"1", L"2", L"3"});
+  CHECK(list->Uninit(TRUE) == kDone);
+  list->Init(nullptr);
+  CHECK(Entries() == Texts{L"1", L"2", L"3"});
+}
+
+TEST_CASE_FIXTURE(IgnoreList,
+                  "a save that fails says so, leaves the file, and may be tried again") {
+  const std::string before = ReadBytes(MakeContainer(file, "<items><item id='1'/></items>"));
+  list->Init(nullptr);
+  list->IgnoreItem(2, FALSE);
+  {
+    const FullDisk full(library.module());
+    CHECK(list->Uninit(TRUE) == kNotWritten);
+  }
+  {
+    const UniqueHandle reader = LockAgainstAll(file);
+    CHECK(list->Uninit(TRUE) == kNotWritten);
+  }
+  CHECK(ReadBytes(file) == before);
+  CHECK(ListTree(DataFilePath(L"")) == Texts{L"trashign.dat"});
+
+  {
+    const BriefLock reader(file, 300);
+    CHECK(list->Uninit(TRUE) == kDone);
+  }
+  CHECK(Entries() == Texts{});
+  list->Init(nullptr);
+  CHECK(Entries() == Texts{L"1", L"2"});
+}
+
+TEST_CASE_FIXTURE(IgnoreList, "two lists at once keep each other's changes") {
+  MakeContainer(file,
+                "<items><item id='1'/><item id='2'/><item id='3' sub='4' subname='n'/>"
+                "<item id='3' sub='4' subname='n'/></items>");
+  const auto second = library.Create<IZTrashIgnoreMgr>();
+  list->Init(nullptr);
+  second->Init(nullptr);
+  list->IgnoreItem(5, FALSE);
+  list->UnignoreItem(1);
+  list->RemoveIgnore(3, 4, nullptr);
+  second->AddIgnore(3, 6, L"m", nullptr);
+  second->UnignoreItem(2);
+  CHECK(list->Uninit(TRUE) == kDone);
+  CHECK(second->Uninit(TRUE) == kDone);
+  list->Init(nullptr);
+  CHECK(Entries() == Texts{L"5", L"3/4/n/", L"3/6/m/"});
+}
+
+constexpr uint32_t kListedItems = 20;
+
+TEST_CASE("two hosts at once neither wipe the ignore list nor see it empty") {
+  const Library library;
+  const std::wstring file = DataFilePath(L"trashign.dat");
+  if (ChildRole() == L"writer") {
+    // Each save of this host replaces the file.
+    for (int round = 0; round < 40; ++round) {
+      const auto list = library.Create<IZTrashIgnoreMgr>();
+      list->Init(nullptr);
+      round % 2 == 0 ? list->IgnoreItem(100, FALSE) : list->UnignoreItem(100);
+      CHECK(list->Uninit(TRUE) == kDone);
+    }
+    return;
+  }
+  std::string items = "<items>";
+  for (uint32_t id = 1; id <= kListedItems; ++id)
+    items += "<item id='" + std::to_string(id) + "'/>";
+  MakeContainer(file, items + "</items>");
+
+  const auto count_items = [&] {
+    const auto list = library.Create<IZTrashIgnoreMgr>();
+    list->Init(nullptr);
+    uint32_t count = 0;
+    list->GetIgnoredItemCount(&count);
+    list->Uninit(TRUE);
+    return count;
+  };
+  int rounds = 0, short_lists = 0;
+  const ChildProcess writer = StartAsChild(L"two hosts at once", L"writer");
+  for (; !writer.HasEnded(); ++rounds) {
+    if (count_items() < kListedItems) ++short_lists;
+  }
+  CHECK(writer.ExitCode() == 0);
+  CHECK(rounds > 0);
+  CHECK(short_lists == 0);
+  CHECK(count_items() == kListedItems);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "core/files/folder_listing.h"
 #include "core/files/path_text.h"
@@ -61,6 +62,37 @@ void RemoveLeftTemporaries(const std::wstring& path) {
 // Writers in this process wait for each other while they save.
 CriticalSection replace_lock;
 
+// A scanner of files, or a reader that does not share deletion, holds a file for a moment only.
+constexpr DWORD kHolderPatienceMilliseconds = 2000;
+constexpr DWORD kHolderRetryMilliseconds = 20;
+
+bool IsHeldByOther(DWORD error) {
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+         error == ERROR_ACCESS_DENIED;
+}
+
+// Tries again while another holds the file, for a while. The last error is that of the last try.
+template <typename Attempt>
+bool RetryWhileHeld(Attempt attempt) {
+  for (DWORD waited = 0;; waited += kHolderRetryMilliseconds) {
+    if (attempt()) return true;
+    const DWORD error = GetLastError();
+    if (!IsHeldByOther(error) || waited >= kHolderPatienceMilliseconds) return false;
+    Sleep(kHolderRetryMilliseconds);
+    SetLastError(error);
+  }
+}
+
+std::optional<std::string> ReadOpenFile(const UniqueHandle& file) {
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > kMaxWholeFileSize) return std::nullopt;
+  std::string bytes(size.LowPart, '\0');
+  DWORD read = 0;
+  if (!ReadFile(file.get(), bytes.data(), size.LowPart, &read, nullptr) || read != size.LowPart)
+    return std::nullopt;
+  return bytes;
+}
+
 }  // namespace
 
 UniqueHandle OpenFileForReading(const std::wstring& path, DWORD share_mode) {
@@ -70,14 +102,23 @@ UniqueHandle OpenFileForReading(const std::wstring& path, DWORD share_mode) {
 
 std::optional<std::string> ReadWholeFile(const std::wstring& path, DWORD share_mode) {
   const UniqueHandle file = OpenFileForReading(path, share_mode);
-  LARGE_INTEGER size{};
-  if (!file || !GetFileSizeEx(file.get(), &size) || size.QuadPart > kMaxWholeFileSize)
-    return std::nullopt;
-  std::string bytes(size.LowPart, '\0');
-  DWORD read = 0;
-  if (!ReadFile(file.get(), bytes.data(), size.LowPart, &read, nullptr) || read != size.LowPart)
-    return std::nullopt;
-  return bytes;
+  return file ? ReadOpenFile(file) : std::nullopt;
+}
+
+SharedRead ReadSharedFile(const std::wstring& path, std::string& bytes) {
+  UniqueHandle file;
+  if (!RetryWhileHeld([&] {
+        file = OpenFileForReading(path, FILE_SHARE_READ | FILE_SHARE_DELETE);
+        return static_cast<bool>(file);
+      })) {
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? SharedRead::kMissing
+                                                                          : SharedRead::kUnreadable;
+  }
+  auto read = ReadOpenFile(file);
+  if (!read) return SharedRead::kUnreadable;
+  bytes = std::move(*read);
+  return SharedRead::kRead;
 }
 
 bool ReplaceFileContents(const std::wstring& path, std::string_view bytes) {
@@ -85,9 +126,10 @@ bool ReplaceFileContents(const std::wstring& path, std::string_view bytes) {
   RemoveLeftTemporaries(path);
   // Of two writers at once, each replaces the file with a whole one of its own.
   const std::wstring temporary = path + L'.' + std::to_wstring(GetCurrentThreadId()) + L".tmp";
-  if (WriteDurableFile(temporary, bytes) &&
-      MoveFileExW(temporary.c_str(), path.c_str(),
-                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (WriteDurableFile(temporary, bytes) && RetryWhileHeld([&] {
+        return MoveFileExW(temporary.c_str(), path.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+      })) {
     return true;
   }
   DeleteFileW(temporary.c_str());

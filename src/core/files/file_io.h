@@ -20,9 +20,17 @@ UniqueHandle OpenFileForReading(const std::wstring& path, DWORD share_mode = FIL
 std::optional<std::string> ReadWholeFile(const std::wstring& path,
                                          DWORD share_mode = FILE_SHARE_READ);
 
-// Writes beside `path` and then replaces it, so a failed write leaves the old file whole. Removes
-// the temporary files of this file that a killed process left, once no writer can still be using
-// them.
+// What a read of a file that others may be replacing found. One that is there but could not be
+// read is never to be taken for a missing one, nor saved over.
+enum class SharedRead { kRead, kMissing, kUnreadable };
+
+// Reads a file while others may replace it: the read shares reading and deletion, and waits a
+// moment for a holder that shares neither, as a scanner of files does.
+SharedRead ReadSharedFile(const std::wstring& path, std::string& bytes);
+
+// Writes beside `path` and then replaces it, so a failed write leaves the old file whole; a reader
+// of the file is waited for a moment. Removes the temporary files of this file that a killed
+// process left, once no writer can still be using them.
 bool ReplaceFileContents(const std::wstring& path, std::string_view bytes);
 
 // For a file that need not outlast the process. One that could not be written whole is removed.

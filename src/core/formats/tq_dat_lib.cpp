@@ -1,5 +1,6 @@
 #include "core/formats/tq_dat_lib.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/files/file_io.h"
@@ -15,9 +16,14 @@ std::optional<TqDatLibContent> TqDatLibReadFile(const std::wstring& path) {
 }
 
 std::optional<std::string> TqDatLibLoadText(const std::wstring& path) {
-  const auto content = TqDatLibReadFile(path);
-  if (!content) return std::nullopt;
-  return content->body.substr(0, content->body.find('\0'));
+  const auto file = ReadWholeFile(path);
+  return file ? TqDatLibDecodeText(*file) : std::nullopt;
+}
+
+std::optional<std::string> TqDatLibDecodeText(std::string_view file) {
+  auto body = DecodeContainer(file);
+  if (body) body->resize(std::min(body->find('\0'), body->size()));
+  return body;
 }
 
 TqDatLibEncodeParam3::TqDatLibEncodeParam3(uint32_t word_a, uint32_t word_b, std::string_view text)

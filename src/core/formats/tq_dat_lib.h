@@ -17,6 +17,8 @@ struct TqDatLibContent {
 std::optional<TqDatLibContent> TqDatLibReadFile(const std::wstring& path);
 // The body up to its first zero.
 std::optional<std::string> TqDatLibLoadText(const std::wstring& path);
+// The same of a file's bytes.
+std::optional<std::string> TqDatLibDecodeText(std::string_view file);
 
 // A narrow text as a body: its bytes unchanged, and a zero behind them unless there are none.
 class TqDatLibEncodeParam3 {

@@ -88,6 +88,17 @@ bool LoadXmlContainer(const std::wstring& path, TiXmlDocument& document) {
   return text && ParseXmlBuffer(*text, document);
 }
 
+StateFileRead LoadStateFile(const std::wstring& path, TiXmlDocument& document) {
+  std::string bytes;
+  switch (ReadSharedFile(path, bytes)) {
+    case SharedRead::kMissing: return StateFileRead::kMissing;
+    case SharedRead::kUnreadable: return StateFileRead::kUnreadable;
+    case SharedRead::kRead: break;
+  }
+  const auto text = TqDatLibDecodeText(bytes);
+  return text && ParseXmlBuffer(*text, document) ? StateFileRead::kRead : StateFileRead::kDamaged;
+}
+
 bool SaveXmlContainer(const TiXmlDocument& document, const std::wstring& path) {
   TiXmlPrinter printer;
   TiXmlDeclaration("1.0", "utf-8", "yes").Accept(&printer);

@@ -53,6 +53,13 @@ TiXmlElement& AddElement(TiXmlNode& parent, const char* name);
 void AddText(TiXmlElement& element, std::wstring_view text);
 // Reads the text of a rule-data container, as `ParseXmlBuffer` does a buffer.
 bool LoadXmlContainer(const std::wstring& path, TiXmlDocument& document);
+
+// What reading a state file of the library, a container of XML, found. Only one that is there but
+// could not be read may hold what nobody knows, and must not be saved over.
+enum class StateFileRead { kRead, kMissing, kDamaged, kUnreadable };
+// Reads it while other hosts may be replacing it (`ReadSharedFile`). The document is whole only
+// after `kRead`.
+StateFileRead LoadStateFile(const std::wstring& path, TiXmlDocument& document);
 // Stores the document, behind our declaration, as a rule-data container.
 bool SaveXmlContainer(const TiXmlDocument& document, const std::wstring& path);
 
