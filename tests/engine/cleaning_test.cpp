@@ -230,13 +230,56 @@ TEST_CASE("saving the day's list removes the temporary files that a killed host 
   }
   SetAgeInMinutes(DataFilePath(fresh[0]), 9);
   SetAgeInMinutes(DataFilePath(fresh[1]), -60);
+  const UniqueHandle locked = LockAgainstAll(MakeFile(WorkPath(L"a\\locked")));
   TestEngine engine({{1, 1, Rules(Dir(L"a"))}});
+  engine.Scan({1});
+  engine.Clean({1});
   engine->Uninitialize();
   CHECK(IsExistingFile(DataFilePath(L"strash.dat")));
   for (const Texts& names : {others, fresh}) {
     for (const std::wstring& name : names) CHECK(IsExistingFile(DataFilePath(name)));
   }
   for (const std::wstring& name : stale) CHECK_FALSE(PathExists(DataFilePath(name)));
+}
+
+TEST_CASE("a day's list that could not be read is not saved over") {
+  const std::wstring list = DataFilePath(L"strash.dat");
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  MakeContainer(list, "<items><item>" + WideToUtf8String(MakeFile(WorkPath(L"a\\kept"))) +
+                          "</item></items><time>" + std::to_string(now.wYear) + '.' +
+                          std::to_string(now.wMonth) + '.' + std::to_string(now.wDay) + "</time>");
+  const std::string before = ReadBytes(list);
+  {
+    std::optional<TestEngine> engine;
+    {
+      const UniqueHandle scan = LockAgainstAll(list);
+      engine.emplace(RuleXml({{1, 1, Rules(Dir(L"a"))}}));
+    }
+    CHECK(engine->Scan({1}) == Texts{L"a\\kept"});
+  }
+  CHECK(ReadBytes(list) == before);
+  CHECK(TestEngine({{1, 1, Rules(Dir(L"a"))}}).Scan({1}).empty());
+}
+
+TEST_CASE("two hosts at once keep each other's failures of the day") {
+  const std::string rules = RuleXml({{1, 1, Rules(Dir(L"a"))}, {2, 1, Rules(Dir(L"b"))}});
+  if (ChildRole() == L"second host") {
+    const UniqueHandle locked = LockAgainstAll(WorkPath(L"b\\locked"));
+    TestEngine engine(rules);
+    engine.Scan({2});
+    CHECK(engine.Clean({2}) == Texts{L"0 b\\locked"});
+    return;
+  }
+  MakeFile(WorkPath(L"b\\locked"));
+  const UniqueHandle locked = LockAgainstAll(MakeFile(WorkPath(L"a\\locked")));
+  TestEngine engine(rules);
+  engine.Scan({1});
+  CHECK(engine.Clean({1}) == Texts{L"0 a\\locked"});
+  CHECK(RunAsChild(L"each other's failures", L"second host") == 0);
+  engine->Uninitialize();
+  REQUIRE(engine->Initialize() == S_OK);
+  CHECK(engine.Scan({1, 2}).empty());
 }
 
 TEST_CASE("a locked file counts as removed only when the deletion helper takes it") {

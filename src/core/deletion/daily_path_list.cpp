@@ -1,9 +1,13 @@
 #include "core/deletion/daily_path_list.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "core/files/file_status.h"
 #include "core/formats/xml.h"
 #include "core/platform/clock.h"
 #include "core/platform/host_paths.h"
+#include "core/threads/path_lock.h"
 
 namespace zjunksweep {
 namespace {
@@ -40,28 +44,50 @@ void DailyPathList::Clear() {
   dirty_ = false;
 }
 
-bool DailyPathList::Load() {
+DailyPathList::SavedPaths DailyPathList::ReadSavedPaths() const {
   TiXmlDocument document;
-  if (!LoadXmlContainer(DataFilePath(file_name_), document)) return false;
+  const StateFileRead read = LoadStateFile(DataFilePath(file_name_), document);
   const TiXmlElement* time = document.FirstChildElement("time");
   const TiXmlElement* items = document.FirstChildElement("items");
-  if (time == nullptr || ElementText(*time) != GetTodayText() || items == nullptr) return false;
-
-  const ScopedLock lock(lock_);
+  SavedPaths saved{.readable = read != StateFileRead::kUnreadable,
+                   .todays = read == StateFileRead::kRead && time != nullptr && items != nullptr &&
+                             ElementText(*time) == GetTodayText()};
+  if (!saved.todays) return saved;
   for (const TiXmlElement& item : ChildElements(items, "item")) {
-    const std::wstring path = ElementText(item);
-    if (still_applies_ == nullptr || still_applies_(path)) Insert(path);
+    std::wstring path = ElementText(item);
+    if (!path.empty() && (still_applies_ == nullptr || still_applies_(path)))
+      saved.paths.push_back(std::move(path));
   }
-  return true;
+  return saved;
+}
+
+bool DailyPathList::Load() {
+  const SavedPaths saved = ReadSavedPaths();
+  const ScopedLock lock(lock_);
+  for (const std::wstring& path : saved.paths) Insert(path);
+  return saved.todays;
 }
 
 bool DailyPathList::Save() {
   const ScopedLock lock(lock_);
-  TiXmlDocument document;
-  TiXmlElement& items = AddElement(document, "items");
-  for (const std::wstring* path : order_) AddText(AddElement(items, "item"), *path);
-  AddText(AddElement(document, "time"), GetTodayText());
-  if (!SaveXmlContainer(document, DataFilePath(file_name_))) return false;
+  const std::wstring file = DataFilePath(file_name_);
+  // Of two hosts that save at once, the second reads what the first wrote.
+  const ScopedPathLock turn(file, kLongestPathTurnMilliseconds);
+  if (!turn) return false;
+  const SavedPaths saved = ReadSavedPaths();
+  if (!saved.readable) return false;
+  const std::unordered_set<std::wstring_view, HashNoCase, EqualNoCase> on_file(saved.paths.begin(),
+                                                                               saved.paths.end());
+  const bool file_lacks_one = std::ranges::any_of(
+      order_, [&](const std::wstring* path) { return !on_file.contains(*path); });
+  for (const std::wstring& path : saved.paths) Insert(path);
+  if (file_lacks_one) {
+    TiXmlDocument document;
+    TiXmlElement& items = AddElement(document, "items");
+    for (const std::wstring* path : order_) AddText(AddElement(items, "item"), *path);
+    AddText(AddElement(document, "time"), GetTodayText());
+    if (!SaveXmlContainer(document, file)) return false;
+  }
   dirty_ = false;
   return true;
 }

@@ -25,14 +25,25 @@ class DailyPathList {
   bool Contains(std::wstring_view path) const;
   void Clear();
 
-  // Adds the paths of the file. False when it is missing, damaged or of another day.
+  // Adds the paths of the file. False when it is missing, damaged, unreadable or of another day.
   bool Load();
+  // Adds what other hosts saved today, and writes the file when it lacks one of the paths. Fails,
+  // and leaves the file as it is, when it is there but cannot be read or written.
   bool Save();
   // Saves only when a path was added since the list was cleared or saved.
   bool SaveIfDirty();
 
  private:
+  struct SavedPaths {
+    // False when the file is there but cannot be read.
+    bool readable = true;
+    bool todays = false;
+    // Those that still apply, in the order of the file.
+    std::vector<std::wstring> paths;
+  };
+
   bool Insert(std::wstring_view path);
+  SavedPaths ReadSavedPaths() const;
 
   const wchar_t* file_name_;
   PathTest still_applies_;
