@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/text/ini_text.h"
+
 namespace zjunksweep {
 
 struct CountedSection {
@@ -13,7 +15,7 @@ struct CountedSection {
   std::vector<std::wstring> values;
 };
 
-// The work grows with the keys that the file has, whatever count it claims.
-CountedSection ReadCountedSection(const std::wstring& path, const wchar_t* name);
+// The work grows with the keys that the text has, whatever count it claims.
+CountedSection ReadCountedSection(const IniText& text, const wchar_t* name);
 
 }  // namespace zjunksweep

@@ -1,15 +1,16 @@
 #include "FalseAlarmKiller/false_alarm_killer.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "FalseAlarmKiller/counted_section.h"
 #include "FalseAlarmKiller/reg_filter.h"
 #include "core/files/file_io.h"
 #include "core/files/path_text.h"
-#include "core/formats/sealed_file.h"
+#include "core/formats/sealed_codec.h"
 #include "core/log/log.h"
 #include "core/platform/modules.h"
-#include "core/platform/scope_exit.h"
+#include "core/text/encoding.h"
 #include "core/text/letter_case.h"
 #include "core/text/numbers.h"
 #include "core/text/strings.h"
@@ -18,15 +19,20 @@
 namespace zjunksweep {
 namespace {
 
-bool _DeCryptFile(const std::wstring& sealed_path, const std::wstring& plain_path) {
-  const auto payload = ReadSealedDataFile(sealed_path);
-  return payload && WriteScratchFile(plain_path, *payload);
+// The plain text, from the thread's code page. Nothing when the file is missing, damaged, or held
+// for longer than a scan of it takes.
+std::optional<std::wstring> _DeCryptFile(const std::wstring& sealed_path) {
+  std::string bytes;
+  const auto payload =
+      ReadSharedFile(sealed_path, bytes) == SharedRead::kRead ? DecodeSealed(bytes) : std::nullopt;
+  if (!payload) return std::nullopt;
+  return AnsiToWide(*payload, CP_THREAD_ACP);
 }
 
 uint32_t ParseId(std::wstring_view text) { return static_cast<uint32_t>(ParseInt32(text)); }
 
-std::vector<uint32_t> ReadIds(const std::wstring& path, const wchar_t* section_name) {
-  const CountedSection section = ReadCountedSection(path, section_name);
+std::vector<uint32_t> ReadIds(const IniText& text, const wchar_t* section_name) {
+  const CountedSection section = ReadCountedSection(text, section_name);
   std::vector<uint32_t> ids;
   ids.reserve(section.values.size() + 1);
   for (const std::wstring& value : section.values) ids.push_back(ParseId(value));
@@ -35,9 +41,9 @@ std::vector<uint32_t> ReadIds(const std::wstring& path, const wchar_t* section_n
   return ids;
 }
 
-auto ReadIdPairs(const std::wstring& path, const wchar_t* section_name) {
+auto ReadIdPairs(const IniText& text, const wchar_t* section_name) {
   std::vector<std::pair<uint32_t, uint32_t>> pairs;
-  for (const std::wstring& value : ReadCountedSection(path, section_name).values) {
+  for (const std::wstring& value : ReadCountedSection(text, section_name).values) {
     if (const auto halves = SplitAtFirst(value, L','))
       pairs.emplace_back(ParseId(halves->before), ParseId(halves->after));
   }
@@ -57,7 +63,6 @@ void ZJunkSweepFalseAlarmKiller::Start() {
 
 void ZJunkSweepFalseAlarmKiller::Stop() {
   downloader_.Stop();
-  ids_ = {};
   loaded_ = false;
 }
 
@@ -81,27 +86,25 @@ void ZJunkSweepFalseAlarmKiller::Reload() {
 void ZJunkSweepFalseAlarmKiller::_LoadFilter() {
   // `Start` may have run out of memory.
   if (path_.empty()) InitFilterFilePath();
-  const std::wstring plain_path = path_ + L".d";
-  // Another filter that deleted the copy under us would leave us with half of the lists, and a
-  // download that was replacing the file with none.
+  // A download that replaced the file while we read it would have to wait for us.
   const ScopedPathLock turn(path_, kLongestPathTurnMilliseconds);
-  if (!_DeCryptFile(path_, plain_path)) {
+  const auto text = _DeCryptFile(path_);
+  if (!text) {
     ZLOG(kWarning) << L"ZJunkSweepFalseAlarmKiller::_LoadFilter->_DeCryptFile fail";
     return;
   }
-  const ScopeExit remove_copy([&] { DeleteFileW(plain_path.c_str()); });
-  ParseFilterFile(plain_path);
+  ParseFilterFile(IniText(*text));
 }
 
-void ZJunkSweepFalseAlarmKiller::ParseFilterFile(const std::wstring& plain_path) {
+void ZJunkSweepFalseAlarmKiller::ParseFilterFile(const IniText& text) {
   ids_ = {
-      .softs = ReadIds(plain_path, L"softs"),
-      .rule_targets = ReadIdPairs(plain_path, L"rules"),
-      .full_scan_types = ReadIds(plain_path, L"fullscan_types"),
-      .full_scan_sub_ids = ReadIdPairs(plain_path, L"fullscan_subids"),
-      .residual_softs = ReadIds(plain_path, L"softuninstall_residual"),
+      .softs = ReadIds(text, L"softs"),
+      .rule_targets = ReadIdPairs(text, L"rules"),
+      .full_scan_types = ReadIds(text, L"fullscan_types"),
+      .full_scan_sub_ids = ReadIdPairs(text, L"fullscan_subids"),
+      .residual_softs = ReadIds(text, L"softuninstall_residual"),
   };
-  reg_filter_ = LoadRegFilter(plain_path);
+  reg_filter_ = LoadRegFilter(text);
 }
 
 std::vector<uint32_t> ZJunkSweepFalseAlarmKiller::GetRuleTargets(uint32_t item_id) {

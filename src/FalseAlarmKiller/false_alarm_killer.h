@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/download/asyn_file_downloader.h"
+#include "core/text/ini_text.h"
 
 namespace zjunksweep {
 
@@ -17,13 +18,14 @@ class ZJunkSweepFalseAlarmKiller {
   // Sets the path of the file and fetches a fresh one in the background. The owner calls it at
   // every initialisation, before any query.
   void Start();
-  // Joins the download, as the destructor does too, and forgets all but the registry entries. The
-  // next query that loads reads the file again.
+  // Joins the download, as the destructor does too. The next query that loads reads the file
+  // again; until a read succeeds, the lists stay those of the last one.
   void Stop();
 
   // Reads the file unless that has been tried since the last `Stop`.
   void EnsureLoaded();
-  // Reads it in any case. When it is missing or damaged, the lists keep what they hold.
+  // Reads it in any case, in memory. When it is missing, damaged or held for longer than a scan of
+  // it takes, the lists keep what they hold.
   void Reload();
 
   // These two load by themselves.
@@ -51,7 +53,7 @@ class ZJunkSweepFalseAlarmKiller {
 
   bool InitFilterFilePath();
   void _LoadFilter();
-  void ParseFilterFile(const std::wstring& plain_path);
+  void ParseFilterFile(const IniText& text);
 
   ZAsynFileDownloader downloader_;
   std::wstring path_;

@@ -56,31 +56,32 @@ void AddRegFilterEntry(const RegFilterEntry& entry, std::vector<std::wstring>& l
     list.push_back(ToLowerCopy(AppendPathName(key, name)));
 }
 
-// The entries are in the thread's code page, but the system has read them in its own. Its narrow
-// functions are no way out, as they cannot open every path.
-std::wstring InThreadCodePage(std::wstring_view value) {
-  return AnsiToWide(WideToAnsi(value, CP_ACP).substr(0, kLongestEntryBytes), CP_THREAD_ACP);
+// An entry is read up to so many bytes of the thread's code page, in which the text is.
+std::wstring CutToLongestEntry(std::wstring_view value) {
+  const std::string bytes = WideToAnsi(value, CP_THREAD_ACP);
+  if (bytes.size() <= kLongestEntryBytes) return std::wstring(value);
+  return AnsiToWide(bytes.substr(0, kLongestEntryBytes), CP_THREAD_ACP);
 }
 
 }  // namespace
 
-std::vector<std::wstring> LoadRegFilter(const std::wstring& plain_path) {
+std::vector<std::wstring> LoadRegFilter(const IniText& text) {
   std::vector<std::wstring> list;
   AddRegFilterEntry(GetBuiltInEntry(), list);
 
-  const CountedSection section = ReadCountedSection(plain_path, L"regfilter");
+  const CountedSection section = ReadCountedSection(text, L"regfilter");
   if (section.count == 0)
     ZLOG(kWarning) << L"ZJunkSweepFalseAlarmKiller::LoadRegFilter->count in regfilter is 0";
   for (const std::wstring& value : section.values) {
-    const std::wstring text = InThreadCodePage(value);
-    if (text.empty()) continue;
-    const auto json = ParseJson(WideToUtf8String(text));
+    const std::wstring entry_text = CutToLongestEntry(value);
+    if (entry_text.empty()) continue;
+    const auto json = ParseJson(WideToUtf8String(entry_text));
     if (const auto entry = json ? jos_lib::Deserialize(*json) : std::nullopt) {
       AddRegFilterEntry(*entry, list);
     } else {
       ZLOG(kWarning)
           << L"ZJunkSweepFalseAlarmKiller::LoadRegFilter->jos_lib::Deserialize fail, json_val: "
-          << text;
+          << entry_text;
     }
   }
   return list;

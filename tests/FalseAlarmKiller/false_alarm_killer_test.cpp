@@ -124,20 +124,19 @@ TEST_CASE_FIXTURE(Filter, "a load that fails is logged once and changes no list"
   Load("[softs]\ncount=1\n1=7\n");
   MakeFile(path, SealBytes("[softs]\ncount=1\n1=8\n").substr(0, 40));
   filter.Reload();
-  MakeFolder(path + L".d");
-  Load("[softs]\ncount=1\n1=9\n");
   CHECK(filter.IsSoftFiltered(7));
-  CHECK(std::ranges::count(ReadLog(), kLoadFailure) == 3);
+  CHECK(std::ranges::count(ReadLog(), kLoadFailure) == 2);
 }
 
-TEST_CASE_FIXTURE(Filter, "after a stop the file is read again") {
+TEST_CASE_FIXTURE(Filter, "after a stop the file is read again, and until then the old one holds") {
   Load("[softs]\ncount=1\n1=7\n");
   filter.Stop();
-  CHECK_FALSE(filter.IsSoftFiltered(7));
+  MakeSealedFile(path, "[softs]\ncount=1\n1=8\n");
+  CHECK(filter.IsSoftFiltered(7));
   CHECK(filter.IsRegPathFiltered(kBuiltInPath));
   filter.Start();
   filter.EnsureLoaded();
-  CHECK(filter.IsSoftFiltered(7));
+  CHECK((filter.IsSoftFiltered(8) && !filter.IsSoftFiltered(7)));
 }
 
 TEST_CASE_FIXTURE(Filter, "filters that load at the same time each get the whole file") {

@@ -1,4 +1,6 @@
 // What the false-alarm filter withholds from scans and cleans, and how it arrives.
+#include <optional>
+
 #include "core/platform/host_paths.h"
 #include "support/download.h"
 #include "support/engine.h"
@@ -60,6 +62,27 @@ TEST_CASE("a filter that arrives after the scan holds for the clean") {
   CHECK(engine.host.LinesOf(kItemCleanEnd) == Texts{L"1 11 0 0", L"1 12 1 4096", L"1 13 1 4096"});
   CHECK(engine.Clean({11, 12}).empty());
   CHECK(ListTree(WorkPath()) == Texts{L"a", L"a\\x", L"b", L"c", L"c\\x", L"d"});
+}
+
+TEST_CASE("the filter holds on a full disk and while a scan holds its file") {
+  MakeSealedFile(FilterPath(), kFilter);
+  TestEngine engine(PlantItems());
+  std::optional<FullDisk> full_disk;
+  std::optional<BriefLock> scan;
+  SUBCASE("full disk") { full_disk.emplace(engine.module()); }
+  SUBCASE("a scan of the file") { scan.emplace(FilterPath(), 300); }
+  CHECK(engine.Scan({11, 12, 13}) == kNotWithdrawn);
+}
+
+TEST_CASE("a filter that cannot be read keeps the one in use") {
+  MakeSealedFile(FilterPath(), kFilter);
+  TestEngine engine(PlantItems());
+  CHECK(engine.Scan({11, 12, 13}) == kNotWithdrawn);
+  engine->Uninitialize();
+  const UniqueHandle held = LockAgainstAll(FilterPath());
+  REQUIRE(engine->Initialize() == S_OK);
+  CHECK(engine.Scan({11, 12, 13}) == kNotWithdrawn);
+  CHECK(engine.Clean({11, 12, 13}) == Texts{L"1 b\\x", L"1 d\\x"});
 }
 
 TEST_CASE("each start fetches the filter, and a failure keeps the old one @winxp @win7 @win8") {

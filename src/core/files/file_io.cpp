@@ -136,12 +136,6 @@ bool ReplaceFileContents(const std::wstring& path, std::string_view bytes) {
   return false;
 }
 
-bool WriteScratchFile(const std::wstring& path, std::string_view bytes) {
-  if (WriteNewFile(path, bytes)) return true;
-  DeleteFileW(path.c_str());
-  return false;
-}
-
 HRESULT CreateFileWithFolders(const std::wstring& path) {
   if (path.find(L'\\') == std::wstring::npos) return E_INVALIDARG;
   const std::wstring folder = GetParentFolder(path);

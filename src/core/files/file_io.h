@@ -33,9 +33,6 @@ SharedRead ReadSharedFile(const std::wstring& path, std::string& bytes);
 // process left, once no writer can still be using them.
 bool ReplaceFileContents(const std::wstring& path, std::string_view bytes);
 
-// For a file that need not outlast the process. One that could not be written whole is removed.
-bool WriteScratchFile(const std::wstring& path, std::string_view bytes);
-
 // Creates an empty file, and the folders above it. Fails when the file exists.
 HRESULT CreateFileWithFolders(const std::wstring& path);
 

@@ -15,17 +15,6 @@ std::wstring ReadIniText(const std::wstring& path, const wchar_t* section, const
   });
 }
 
-std::vector<std::wstring> ReadIniKeys(const std::wstring& path, const wchar_t* section) {
-  if (!IsAbsolutePath(path)) return {};
-  for (std::wstring list(MAX_PATH, L'\0');; list.resize(list.size() * 2)) {
-    const DWORD length =
-        GetPrivateProfileStringW(section, nullptr, L"", list.data(), list.size(), path.c_str());
-    if (length == 0) return {};
-    // A list that was cut off fills the buffer but for its two closing zeros.
-    if (length + 2 < list.size()) return SplitTextAtChar(list.substr(0, length - 1), L'\0');
-  }
-}
-
 void WriteIniText(const std::wstring& path, const wchar_t* section, const wchar_t* key,
                   const std::wstring& value) {
   WritePrivateProfileStringW(section, key, value.c_str(), path.c_str());
