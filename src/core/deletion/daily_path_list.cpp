@@ -70,6 +70,8 @@ bool DailyPathList::Load() {
 
 bool DailyPathList::Save() {
   const ScopedLock lock(lock_);
+  // Whatever the file holds, it lacks nothing of an empty list.
+  if (order_.empty()) return true;
   const std::wstring file = DataFilePath(file_name_);
   // Of two hosts that save at once, the second reads what the first wrote.
   const ScopedPathLock turn(file, kLongestPathTurnMilliseconds);
