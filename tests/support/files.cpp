@@ -114,7 +114,8 @@ void ExchangeHeldFolderForLink(const std::wstring& path, const std::wstring& awa
 }
 
 std::string ReadBytes(const std::wstring& path) {
-  return ReadWholeFile(path, FILE_SHARE_READ | FILE_SHARE_WRITE).value_or("");
+  // A test that watches a file must not keep the library from replacing it.
+  return ReadWholeFile(path, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE).value_or("");
 }
 
 std::vector<std::wstring> ReadLines(const std::wstring& path) {
