@@ -14,8 +14,8 @@ namespace zjunksweep {
 namespace {
 
 const std::wstring& GetWindowsAppsFolderLower() {
-  static const std::wstring folder =
-      ToLowerCopy(ExpandEnvironment(L"%SYSTEMDRIVE%\\Program Files\\WindowsApps\\"));
+  static const std::wstring folder = ToLowerCopy(
+      ExpandEnvironment(L"%SYSTEMDRIVE%\\Program Files\\WindowsApps\\", VariableSource::kMachine));
   return folder;
 }
 

@@ -20,10 +20,14 @@ constexpr struct {
     {L"CommonProgramFiles", L"%CommonProgramW6432%"},
 };
 
+// A text of the machine's hive was written with the machine's variables, the user's with the
+// user's.
 std::wstring ReadRuleRegValue(const RuleKey& key, const std::wstring& name, RegView view) {
   const auto value = RegQueryStringValue(key.root, key.subkey, name, view);
   if (!value || !value->IsText()) return {};
-  return value->type == REG_EXPAND_SZ ? ExpandEnvironmentInView(value->Text(), view)
+  const VariableSource source =
+      key.root == HKEY_CURRENT_USER ? VariableSource::kProcess : VariableSource::kMachine;
+  return value->type == REG_EXPAND_SZ ? ExpandEnvironmentInView(value->Text(), view, source)
                                       : value->Text();
 }
 
@@ -48,15 +52,16 @@ std::optional<std::wstring> ReadMainFolder(const RegKeyRule& rule, RegView view)
   return command ? std::optional(GetExePathFromCommand(*command)) : std::nullopt;
 }
 
-std::wstring ExpandEnvironmentInView(const std::wstring& text, RegView view) {
+std::wstring ExpandEnvironmentInView(const std::wstring& text, RegView view,
+                                     VariableSource source) {
   const auto token = FindPercentToken(text);
   if (token && view == RegView::k64Bit && IsWow64()) {
     for (const auto& [name, native_variable] : kRedirectedVariables) {
       if (EqualsNoCase(token->name, name))
-        return ExpandEnvironment(Concat(token->prefix, native_variable, token->suffix));
+        return ExpandEnvironment(Concat(token->prefix, native_variable, token->suffix), source);
     }
   }
-  return ExpandEnvironment(text);
+  return ExpandEnvironment(text, source);
 }
 
 std::optional<std::wstring_view> CutTrailingPathElements(int32_t count, std::wstring_view text) {

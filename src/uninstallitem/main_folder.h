@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/platform/environment.h"
 #include "core/registry/reg_key.h"
 #include "uninstallitem/soft_record.h"
 
@@ -14,8 +15,8 @@ namespace zjunksweep {
 // Nothing when the rule's value is missing, empty, no text or too short for its strip count.
 std::optional<std::wstring> ReadMainFolder(const RegKeyRule& rule, RegView view);
 
-// Expands the variables as a program of that view would.
-std::wstring ExpandEnvironmentInView(const std::wstring& text, RegView view);
+// Expands the variables as a program of that view would, with the values of `source`.
+std::wstring ExpandEnvironmentInView(const std::wstring& text, RegView view, VariableSource source);
 
 // Cuts at the last backslash `count` times. Nothing when there are fewer, or `count` is negative.
 std::optional<std::wstring_view> CutTrailingPathElements(int32_t count, std::wstring_view text);

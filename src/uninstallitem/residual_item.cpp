@@ -84,8 +84,10 @@ void ZResidualItemIml::CalcMainDir(RegView view) {
 // The host may hold the registry's text as it stands, with its variables.
 bool ZResidualItemIml::IsMainDirIn(const std::wstring& install_info) const {
   const std::wstring& folder = record_.main_folder;
-  return !folder.empty() && (ContainsNoCase(install_info, folder) ||
-                             ContainsNoCase(ExpandEnvironmentInView(install_info, view_), folder));
+  return !folder.empty() &&
+         (ContainsNoCase(install_info, folder) ||
+          ContainsNoCase(ExpandEnvironmentInView(install_info, view_, VariableSource::kProcess),
+                         folder));
 }
 
 // A path that keeps its marker is not absolute, and so names nothing. A main folder that the user's

@@ -9,6 +9,7 @@
 #include "core/platform/environment.h"
 #include "core/platform/scope_exit.h"
 #include "core/platform/unique_resource.h"
+#include "core/platform/wow64.h"
 #include "core/registry/reg_key.h"
 #include "core/text/strings.h"
 #include "support/engine.h"
@@ -81,6 +82,37 @@ TEST_CASE("a mapping finds nothing where all users share or in another user's pr
        {7, 1, MappedRules(GetShellFolder(CSIDL_FAVORITES), kSweep)},
        {8, 1, MappedRules(GetShellFolder(CSIDL_LOCAL_APPDATA), sweep_below("JunkSweepTest"))}});
   CHECK(engine.Scan({1, 2, 3, 4, 5, 6, 7, 8}) == Texts{own_cache});
+}
+
+TEST_CASE("the user's environment moves none of the places that all users share") {
+  const std::wstring profile = WorkPath(L"Profiles\\ann");
+  const OtherUserProfile other_user(L"%SystemDrive%" + profile.substr(2));
+  constexpr char kSweep[] = R"(<dir path="%m%" wildcard="zjs.tmp" recursion="1" depth="9"/>)";
+  // The folders of 64-bit programs, which a 32-bit process on 32-bit Windows does not know.
+  Texts folders = {profile + L"\\AppData", profile + L"\\AppData"};
+  if (IsWow64())
+    folders = {GetEnvironmentValue(L"ProgramW6432"), GetEnvironmentValue(L"CommonProgramW6432")};
+  Texts planted;
+  const ScopeExit remove_planted([&] {
+    for (const std::wstring& file : planted) DeleteFileW(file.c_str());
+  });
+  MakeFile(profile + L"\\AppData\\Vendor\\zjs.tmp");
+  std::vector<TestItem> items = {{1, 1, MappedRules(profile + L"\\AppData\\Vendor", kSweep)}};
+  for (const std::wstring& folder : folders) {
+    planted.push_back(MakeFile(folder + L"\\zjs.tmp"));
+    items.push_back({items.size() + 1, 1, MappedRules(folder, kSweep)});
+  }
+  for (const int csidl : {CSIDL_WINDOWS, CSIDL_PROGRAM_FILES, CSIDL_COMMON_APPDATA}) {
+    planted.push_back(MakeFile(GetShellFolder(csidl) + L"\\zjs.tmp"));
+    items.push_back({items.size() + 1, 1, MappedRules(GetShellFolder(csidl), kSweep)});
+  }
+  for (const wchar_t* name :
+       {L"SystemDrive", L"SystemRoot", L"windir", L"ProgramFiles", L"ProgramData",
+        L"ALLUSERSPROFILE", L"ProgramW6432", L"CommonProgramW6432"}) {
+    SetEnvironmentVariableW(name, WorkPath(L"users").c_str());
+  }
+  TestEngine engine(RuleXml(items));
+  CHECK(engine.Scan({1, 2, 3, 4, 5, 6}).empty());
 }
 
 TEST_CASE("a system's link leads a mapping into another user's profile no more than a name does") {

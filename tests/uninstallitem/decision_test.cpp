@@ -79,6 +79,30 @@ TEST_CASE_FIXTURE(UninstallHost, "the host's text picks the registry view @wow64
   CHECK(MainDirOf(item_for(command)) == ExpandEnvironment(L"%ProgramW6432%\\Foo"));
 }
 
+TEST_CASE_FIXTURE(UninstallHost, "a main folder takes the variables of its own hive") {
+  const TestKey machine_key(HKEY_LOCAL_MACHINE, kProgramKey);
+  const std::wstring windows = GetWindowsFolder();
+  SetEnvironmentVariableW(L"SystemRoot", WorkPath(L"users").c_str());
+  SetEnvironmentVariableW(L"APPS", L"D:\\Apps");
+  const struct {
+    const TestKey& key;
+    const wchar_t* text;
+    std::wstring folder;
+  } cases[] = {
+      {machine_key, LR"(%SystemRoot%\Foo\u.exe)", windows + L"\\Foo"},
+      {machine_key, LR"(%APPS%\Foo\u.exe)", LR"(%APPS%\Foo)"},
+      {user_key, LR"(%SystemRoot%\Foo\u.exe)", WorkPath(L"users\\Foo")},
+  };
+  for (const auto& [key, text, folder] : cases) {
+    CAPTURE(text);
+    key.Set({}, L"UninstallString", TextValue(text, REG_EXPAND_SZ));
+    const wchar_t* rules = &key == &machine_key
+                               ? L"<Uninstall><regkey name='{machine}'/></Uninstall>"
+                               : L"<Uninstall><regkey name='{user}'/></Uninstall>";
+    CHECK(MainDirOf(ItemOf(rules)) == folder);
+  }
+}
+
 TEST_CASE_FIXTURE(UninstallHost, "any kernel key or file proves the program present") {
   SetEnvironmentVariableW(L"WORK", WorkPath().c_str());
   MakeFile(WorkPath(L"Foo\\bin\\core.dll"));

@@ -41,7 +41,8 @@ constexpr GUID kUserKnownFolders[] = {
 
 std::wstring ReadFolderText(const RegKey& key, const std::wstring& name) {
   const auto value = key.Read(name);
-  return value && value->IsText() ? ExpandEnvironment(value->Text()) : L"";
+  return value && value->IsText() ? ExpandEnvironment(value->Text(), VariableSource::kMachine)
+                                  : L"";
 }
 
 }  // namespace
@@ -50,7 +51,7 @@ SharedPlaces::SharedPlaces() {
   for (const std::wstring& folder : GetSpecialFolderTable().paths()) AddPlace(folder);
   AddUserFolders();
   AddPlace(GetShellFolder(CSIDL_PROGRAM_FILES_COMMON));
-  if (IsWow64()) AddPlace(GetEnvironmentValue(L"CommonProgramW6432"));
+  if (IsWow64()) AddPlace(GetMachineValue(L"CommonProgramW6432"));
   AddProfiles();
 
   for (const std::wstring& place : places_) {

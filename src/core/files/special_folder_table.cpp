@@ -59,7 +59,7 @@ void SpecialFolderTable::AddFolder(std::wstring_view name, int csidl) {
 }
 
 void SpecialFolderTable::AddProgramFilesW6432() {
-  AddPath(kProgramFiles, GetEnvironmentValue(L"ProgramW6432"));
+  AddPath(kProgramFiles, GetMachineValue(L"ProgramW6432"));
 }
 
 void SpecialFolderTable::AddPath(std::wstring_view name, std::wstring_view path) {
