@@ -131,7 +131,8 @@ bool IsBareFileName(std::wstring_view name) {
 // bare file name in the Windows folder, and so does an INI mapping.
 std::optional<TokenText> ResolveMappingFile(const ZTrashMappingItem& mapping,
                                             const MappingValues& earlier) {
-  TokenText file{ExpandPathVariable(mapping.file_name)};
+  TokenText file{mapping.file_name};
+  ExpandPathVariableOf(file);
   const bool is_single = TokenWalk(earlier).Expand(file, AllDisk::kPlainName).empty();
   if (!is_single) return std::nullopt;
   file.text = UnmaskPercentSigns(file.text);

@@ -42,7 +42,7 @@ void ExpandRule(const ZTrashDirRule& rule, const MappingValues& values,
     auto [path, current_ver] = std::move(pending.back());
     pending.pop_back();
 
-    path.text = ExpandPathVariable(path.text);
+    ExpandPathVariableOf(path);
     for (TokenText& other_path : tokens.Expand(path, AllDisk::kFixedDrives)) {
       pending.push_back({std::move(other_path), current_ver});
     }

@@ -4,8 +4,10 @@
 #include <utility>
 
 #include "core/files/drives.h"
+#include "core/files/path_text.h"
 #include "core/files/shared_places.h"
 #include "core/files/special_folder_table.h"
+#include "core/platform/environment.h"
 #include "core/text/letter_case.h"
 
 namespace zjunksweep {
@@ -22,6 +24,19 @@ std::wstring AsPlace(const std::wstring& value, bool is_mapping) {
 }
 
 }  // namespace
+
+void ExpandPathVariableOf(TokenText& subject) {
+  const auto variable = FindLeadingVariable(subject.text);
+  if (!variable || !variable->is_users) {
+    subject.text = ExpandPathVariable(subject.text);
+    return;
+  }
+  const std::wstring place = AsPlace(variable->value, true);
+  const bool ends_with_value = TrimLeft(variable->rest, kBackslash).empty();
+  subject = place.empty() ? TokenText()
+                          : TokenText{AppendPathName(place, variable->rest),
+                                      subject.ends_with_mapping || ends_with_value, true, true};
+}
 
 std::vector<TokenText> TokenWalk::Expand(TokenText& subject, AllDisk all_disk) {
   std::vector<TokenText> copies;

@@ -22,6 +22,10 @@ struct TokenText {
   bool holds_users_value = false;
 };
 
+// Expands the leading variable as `ExpandPathVariable` does. A value that is the user's text is
+// then a place, as a mapping's value from the user's hive is.
+void ExpandPathVariableOf(TokenText& subject);
+
 // Whether %AllDisk% stands for the fixed drives or is a name like any other.
 enum class AllDisk { kPlainName, kFixedDrives };
 

@@ -23,8 +23,8 @@ struct HitFilter {
   AgeLimits age;
   std::vector<std::wstring> filter_names;
   // A link may keep a file from being deleted, but never lead to one.
-  RulePathList include_paths{FolderLinks::kHidden};
-  RulePathList filter_paths{FolderLinks::kListed};
+  RulePathList include_paths{FolderLinks::kHidden, UsersFiles::kJudged};
+  RulePathList filter_paths{FolderLinks::kListed, UsersFiles::kAny};
   std::vector<uint32_t> include_types;
   std::vector<uint32_t> filter_types;
 };

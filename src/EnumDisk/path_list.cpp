@@ -1,7 +1,12 @@
 #include "EnumDisk/path_list.h"
 
+#include <functional>
+
 #include "core/files/normal_path.h"
+#include "core/files/path_text.h"
 #include "core/files/pattern_path.h"
+#include "core/files/shared_places.h"
+#include "core/files/user_access.h"
 #include "core/platform/environment.h"
 #include "core/text/strings.h"
 
@@ -25,7 +30,24 @@ std::vector<std::wstring> ExpandPatternSegment(const std::wstring& entry, Folder
   return ExpandPatternParts(*parts, Regex::Case::kSensitive, links);
 }
 
+// Not in another user's profile, and only where the user could delete.
+bool IsUsersToName(const std::wstring& file) {
+  return !GetSharedPlaces().IsInOtherUsersProfile(file) && CanUserDeleteIn(GetParentFolder(file));
+}
+
 }  // namespace
+
+std::vector<std::wstring> RulePathList::ExpandEntry(const std::wstring& entry) const {
+  const auto variable = FindLeadingVariable(entry);
+  if (!variable || !variable->is_users) {
+    return ExpandPatternSegment(ExpandLeadingVariable(entry), links_);
+  }
+  if (variable->value.find_first_of(L"<>") != std::wstring::npos) return {};
+  std::vector<std::wstring> files =
+      ExpandPatternSegment(AppendPathName(variable->value, variable->rest), links_);
+  if (users_files_ == UsersFiles::kJudged) std::erase_if(files, std::not_fn(IsUsersToName));
+  return files;
+}
 
 // Normalised, because variables such as TEMP often hold short names and a volume gives long ones.
 void RulePathList::ExpandEnumRulePaths(std::span<const std::wstring> drives) {
@@ -33,7 +55,7 @@ void RulePathList::ExpandEnumRulePaths(std::span<const std::wstring> drives) {
   PathSet paths;
   for (const std::wstring& written : written_) {
     for (const std::wstring& entry : ExpandAllDiskMacro(written, drives)) {
-      for (const std::wstring& path : ExpandPatternSegment(ExpandLeadingVariable(entry), links_)) {
+      for (const std::wstring& path : ExpandEntry(entry)) {
         if (auto normal_path = NormalizePath(path)) paths.insert(std::move(*normal_path));
       }
     }

@@ -8,6 +8,8 @@
 
 #include "core/files/file_status.h"
 #include "core/files/pattern_path.h"
+#include "core/files/shared_places.h"
+#include "core/files/user_access.h"
 #include "core/platform/environment.h"
 #include "core/text/strings.h"
 
@@ -16,12 +18,28 @@ namespace {
 
 constexpr wchar_t kDefaultValueName[] = L"UninstallString";
 
+struct ExpandedText {
+  std::wstring text;
+  // Its leading variable held the user's value, a place that names nothing but what the user
+  // could remove.
+  bool is_users = false;
+};
+
 // The marker is ours, even where the environment has a variable of that name.
-std::wstring ExpandedAttribute(const TiXmlElement& element, std::string_view name) {
+ExpandedText ExpandedAttribute(const TiXmlElement& element, std::string_view name) {
   const std::wstring text = AttributeText(element, name);
   const auto marker = text.starts_with(kInstallPathMarker) ? kInstallPathMarker : L"";
+  const auto variable = marker.empty() ? FindLeadingVariable(text) : std::nullopt;
+  const bool is_users = variable && variable->is_users;
+  // The value is never a pattern.
+  if (is_users && variable->value.find_first_of(L"<>") != std::wstring::npos) return {{}, true};
   const std::wstring expanded = Concat(marker, ExpandEnvironment(text.substr(marker.size())));
-  return expanded.size() < MAX_PATH ? expanded : text;
+  return {expanded.size() < MAX_PATH ? expanded : text, is_users};
+}
+
+// Where a place that the user's value led to may be removed.
+bool IsLeftoverPlace(const ExpandedText& written, const std::wstring& path) {
+  return !written.is_users || (CanBeProgramsOwn(path) && CanUserDeleteIn(path));
 }
 
 int32_t StripCount(const TiXmlElement& element) {
@@ -66,7 +84,7 @@ void AppendKernelRules(const TiXmlElement* kernel, SoftRecord& record) {
   for (const TiXmlElement& element : ChildElements(kernel, "file"))
     record.kernel_files.push_back(AttributeText(element, "name"));
   for (const TiXmlElement& element : ChildElements(kernel, "fullpath")) {
-    for (std::wstring& path : ExpandKernelPath(ExpandedAttribute(element, "name")))
+    for (std::wstring& path : ExpandKernelPath(ExpandedAttribute(element, "name").text))
       record.kernel_files.push_back(std::move(path));
   }
   AppendKeyValueRules(ChildElements(kernel, "regkey"), "name", record.kernel_keys);
@@ -74,7 +92,9 @@ void AppendKernelRules(const TiXmlElement* kernel, SoftRecord& record) {
 
 void AppendLeftoverRules(const TiXmlElement* extend, SoftRecord& record) {
   for (const TiXmlElement& element : ChildElements(extend, "file")) {
-    for (std::wstring& path : ExpandWildcardFiles(ExpandedAttribute(element, "path"))) {
+    const ExpandedText written = ExpandedAttribute(element, "path");
+    for (std::wstring& path : ExpandWildcardFiles(written.text)) {
+      if (!IsLeftoverPlace(written, path)) continue;
       record.extend_files.push_back({
           .path = std::move(path),
           .wildcard = AttributeText(element, "wildcard"),
@@ -85,8 +105,10 @@ void AppendLeftoverRules(const TiXmlElement* extend, SoftRecord& record) {
     }
   }
   for (const TiXmlElement& element : ChildElements(extend, "delFolder")) {
-    for (std::wstring& path : ExpandWildcardFiles(ExpandedAttribute(element, "dir")))
-      record.delete_folders.push_back(std::move(path));
+    const ExpandedText written = ExpandedAttribute(element, "dir");
+    for (std::wstring& path : ExpandWildcardFiles(written.text)) {
+      if (IsLeftoverPlace(written, path)) record.delete_folders.push_back(std::move(path));
+    }
   }
   AppendKeyValueRules(ChildElements(extend, "delreg"), "keypath", record.delete_keys);
 }

@@ -24,15 +24,6 @@ const wchar_t* TextOrNull(const std::wstring& text) {
   return text.empty() ? nullptr : text.c_str();
 }
 
-// What is shared with everyone stays so, and what another user keeps stays theirs, whatever the
-// registry says.
-bool CanBeProgramsOwn(std::wstring_view path) {
-  const auto normal = NormalizePath(path);
-  const SharedPlaces& shared = GetSharedPlaces();
-  return normal && !shared.IsSharedPath(*normal) && !shared.LeadsToSharedPlace(*normal) &&
-         !shared.IsInOtherUsersProfile(*normal);
-}
-
 // False, with the path as it was, when it has no marker or would name a shared place.
 bool ReplaceMarker(std::wstring& path, std::wstring_view folder) {
   if (!path.starts_with(kInstallPathMarker)) return false;

@@ -4,8 +4,10 @@
 #include "core/platform/system_text.h"
 #include "support/disk_enum_files.h"
 #include "support/files.h"
+#include "support/registry.h"
 #include "support/stock.h"
 #include "support/test.h"
+#include "support/user_rights.h"
 
 namespace zjunksweep {
 namespace {
@@ -140,6 +142,21 @@ TEST_CASE("an exclusion holds through a folder link and a short name") {
   CheckFilters({kept, linked}, {{"filterpath='D:\\&lt;.&gt;\\a'", {}},
                                 {"includepath='D:\\&lt;.&gt;\\a'", {kept}},
                                 {"filterpath='%short%\\a'", {linked}}});
+}
+
+TEST_CASE("a path that a variable of the user's begins names only what the user could delete") {
+  const OtherUserProfile other_user(L"D:\\Profiles\\ann");
+  const std::wstring own = MakeFile(L"D:\\own\\a"), others = MakeFile(L"D:\\Profiles\\ann\\a"),
+                     listed = MakeFile(L"D:\\listed\\x\\a");
+  SetEnvironmentVariableW(L"OWN", L"D:\\own");
+  SetEnvironmentVariableW(L"OTHER", L"D:\\Profiles\\ann");
+  SetEnvironmentVariableW(L"PATTERN", L"D:\\listed\\<.>");
+  CheckFilters(
+      {own, others, listed},
+      {{"includepath='%own%\\a;%other%\\a;%pattern%\\a;D:\\&lt;^l.*&gt;\\x\\a'", {own, listed}},
+       {"filterpath='%other%\\a'", {own, listed}}});
+  const UserMayNotDelete refused(nullptr);
+  CheckFilters({own}, {{"includepath='%own%\\a'", {}}, {"includepath='D:\\own\\a'", {own}}});
 }
 
 TEST_CASE("path lists are expanded once") {

@@ -188,6 +188,50 @@ TEST_CASE("a place that the user's programs named is swept only where that user 
   CHECK(engine.Clean({1, 2, 3}) == Texts{L"1 data\\a.tmp"});
 }
 
+TEST_CASE("a variable's value of the user's is judged as a place that the user's programs named") {
+  const OtherUserProfile other_user(WorkPath(L"Profiles\\ann"));
+  Plant({L"temp\\zjs.tmp", L"win\\Temp\\zjs.tmp", L"Profiles\\ann\\zjs.tmp", L"pattern\\a\\zjs.tmp",
+         L"mapping\\zjs.tmp"});
+  const std::wstring machine_temp = MakeFile(GetWindowsFolder() + L"\\Temp\\zjs.tmp");
+  const std::wstring system_file = MakeFile(GetSystemFolder() + L"\\zjs.tmp");
+  const ScopeExit remove_planted([&] {
+    for (const std::wstring& file : {machine_temp, system_file}) DeleteFileW(file.c_str());
+  });
+  MakeFile(
+      WorkPath(L"mapping.json"),
+      R"({"v": ")" + WideToUtf8String(ReplaceAll(WorkPath(L"mapping"), L"\\", L"\\\\")) + R"("})");
+  SetEnvironmentVariableW(L"TEMP", WorkPath(L"temp").c_str());
+  SetEnvironmentVariableW(L"ZJS_SYSTEM", GetSystemFolder().c_str());
+  SetEnvironmentVariableW(L"ZJS_OTHER", WorkPath(L"Profiles\\ann").c_str());
+  SetEnvironmentVariableW(L"ZJS_PATTERN", WorkPath(L"pattern\\<.*>").c_str());
+  SetEnvironmentVariableW(L"ZJS_WORK", WorkPath().c_str());
+  const auto sweep = [](std::string_view path) {
+    return Rules(R"(<dir path=")" + std::string(path) +
+                 R"(" wildcard="zjs.tmp" recursion="1" depth="9"/>)");
+  };
+  const std::string mapped_file =
+      R"(<os><mapping><jsonConfig name="m" structure="v" fileName="%ZJS_WORK%\mapping.json"/>)"
+      R"(</mapping><execute subid="0"><dir path="%m%" wildcard="zjs.tmp"/></execute></os>)";
+  const std::vector<TestItem> items = {
+      {1, 1, sweep("%TEMP%")},        {2, 1, sweep(R"(%windir%\Temp)")},
+      {3, 1, sweep("%ZJS_SYSTEM%")},  {4, 1, sweep("%ZJS_OTHER%")},
+      {5, 1, sweep("%ZJS_PATTERN%")}, {6, 1, mapped_file}};
+  {
+    TestEngine engine(RuleXml(items));
+    CHECK(engine.Scan({1, 2, 3, 4, 5, 6}) ==
+          Texts{machine_temp, L"mapping\\zjs.tmp", L"temp\\zjs.tmp"});
+  }
+  // Where the user may delete nothing, only the machine's own folders are swept.
+  SetEnvironmentVariableW(L"windir", WorkPath(L"win").c_str());
+  TestEngine engine(RuleXml(items));
+  const UserMayNotDelete refused(engine.module());
+  CHECK(engine.Scan({1, 2, 6}).empty());
+  SetEnvironmentVariableW(L"windir", GetWindowsFolder().c_str());
+  TestEngine machines(RuleXml(items));
+  const UserMayNotDelete also_refused(machines.module());
+  CHECK(machines.Scan({1, 2}) == Texts{machine_temp});
+}
+
 TEST_CASE("a mapping's value is a place, never a pattern, and the rule's own patterns still work") {
   Plant({L"data\\cache1\\a.tmp", L"data\\other\\b.tmp", L"50%\\cache2\\c.tmp"});
   constexpr char kSweep[] = R"(<dir path="%m%" wildcard="*" recursion="1" depth="9"/>)";

@@ -216,6 +216,30 @@ TEST_CASE_FIXTURE(UninstallHost,
   DeleteFileW(in_profile.c_str());
 }
 
+TEST_CASE_FIXTURE(UninstallHost,
+                  "a variable's value of the user's leaves only the user's own files") {
+  const OtherUserProfile other_user(WorkPath(L"Profiles\\ann"));
+  for (const wchar_t* name : {L"own\\a.dat", L"Profiles\\ann\\a.dat", L"listed\\x\\a.dat"})
+    MakeFile(WorkPath(name));
+  SetEnvironmentVariableW(L"ZJS_OWN", WorkPath(L"own").c_str());
+  SetEnvironmentVariableW(L"ZJS_OTHER", WorkPath(L"Profiles\\ann").c_str());
+  SetEnvironmentVariableW(L"ZJS_PATTERN", WorkPath(L"listed\\<.>").c_str());
+  constexpr wchar_t kRules[] =
+      LR"(<file path='%ZJS_OWN%' wildcard='*'/><file path='%ZJS_OTHER%' wildcard='*'/>
+          <file path='%ZJS_PATTERN%' wildcard='*'/><file path='%ZJS_PATTERN%\a.dat'/>
+          <delFolder dir='%ZJS_OTHER%'/>)";
+  const auto item = ItemLeaving(kRules);
+  CHECK(item->GetFileCount() == 1);
+  ScanAndClean(item);
+  CHECK(ListTree(WorkPath()) == Texts{L"Profiles", L"Profiles\\ann", L"Profiles\\ann\\a.dat",
+                                      L"listed", L"listed\\x", L"listed\\x\\a.dat", L"own"});
+
+  MakeFile(WorkPath(L"own\\a.dat"));
+  const UserMayNotDelete refused(library.module());
+  CHECK(ItemLeaving(kRules)->GetFileCount() == 0);
+  CHECK(ItemLeaving(L"<file path='{work}\\own' wildcard='*'/>")->GetFileCount() == 1);
+}
+
 TEST_CASE_FIXTURE(UninstallHost, "an empty special folder stays") {
   const std::wstring startup = GetShellFolder(CSIDL_STARTUP);
   REQUIRE(ListTree(startup).empty());

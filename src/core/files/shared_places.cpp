@@ -131,4 +131,11 @@ const SharedPlaces& GetSharedPlaces() {
   return places;
 }
 
+bool CanBeProgramsOwn(std::wstring_view path) {
+  const auto normal = NormalizePath(path);
+  const SharedPlaces& shared = GetSharedPlaces();
+  return normal && !shared.IsSharedPath(*normal) && !shared.LeadsToSharedPlace(*normal) &&
+         !shared.IsInOtherUsersProfile(*normal);
+}
+
 }  // namespace zjunksweep

@@ -43,4 +43,8 @@ class SharedPlaces {
 
 const SharedPlaces& GetSharedPlaces();
 
+// Whether a place may be a program's own: neither a shared place nor a link to one, and not in
+// another user's profile.
+bool CanBeProgramsOwn(std::wstring_view path);
+
 }  // namespace zjunksweep

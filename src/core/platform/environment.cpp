@@ -190,14 +190,27 @@ std::wstring GetKnownFolder(const GUID& id) {
   return path.get();
 }
 
-std::wstring ExpandLeadingVariable(std::wstring_view path) {
+std::optional<LeadingVariable> FindLeadingVariable(std::wstring_view path) {
   const auto token = FindPercentToken(path);
-  if (!token || !token->prefix.empty()) return std::wstring(path);
-  const std::wstring value = EqualsNoCase(token->name, L"ravo_install")
-                                 ? GetModuleFolder(nullptr)
-                                 : GetEnvironmentValue(std::wstring(token->name));
-  if (value.empty()) return std::wstring(path);
-  return AppendPathName(value, token->suffix.substr(std::min<size_t>(1, token->suffix.size())));
+  if (!token || !token->prefix.empty()) return std::nullopt;
+  const std::wstring_view rest = token->suffix.substr(std::min<size_t>(1, token->suffix.size()));
+  if (EqualsNoCase(token->name, L"ravo_install")) {
+    std::wstring host = GetModuleFolder(nullptr);
+    if (host.empty()) return std::nullopt;
+    return LeadingVariable{std::move(host), rest};
+  }
+  const std::wstring name(token->name);
+  std::wstring value = GetEnvironmentValue(name);
+  if (value.empty()) return std::nullopt;
+  const std::wstring machine = GetMachineValue(name);
+  const bool is_users =
+      machine.empty() || !EqualsNoCase(TrimRight(value, L"\\"), TrimRight(machine, L"\\"));
+  return LeadingVariable{std::move(value), rest, is_users};
+}
+
+std::wstring ExpandLeadingVariable(std::wstring_view path) {
+  const auto variable = FindLeadingVariable(path);
+  return variable ? AppendPathName(variable->value, variable->rest) : std::wstring(path);
 }
 
 std::wstring ExpandPathVariable(std::wstring_view path) {

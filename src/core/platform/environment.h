@@ -2,6 +2,7 @@
 
 #include "core/platform/win32.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,5 +45,16 @@ std::wstring ExpandLeadingVariable(std::wstring_view path);
 
 // The same for the rule database, where the whole path "%ravo_enum%" names nothing.
 std::wstring ExpandPathVariable(std::wstring_view path);
+
+// The folder that a path's leading %name% stands for, and what follows behind the one character
+// after the name. Nothing when the path does not begin with a name that has a value.
+struct LeadingVariable {
+  std::wstring value;
+  std::wstring_view rest;
+  // The value is the user's text: the machine does not define the variable, or gives it another
+  // value. The host's folder is not.
+  bool is_users = false;
+};
+std::optional<LeadingVariable> FindLeadingVariable(std::wstring_view path);
 
 }  // namespace zjunksweep
