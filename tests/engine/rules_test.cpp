@@ -11,6 +11,7 @@
 #include "core/platform/unique_resource.h"
 #include "core/platform/wow64.h"
 #include "core/registry/reg_key.h"
+#include "core/text/letter_case.h"
 #include "core/text/strings.h"
 #include "support/engine.h"
 #include "support/files.h"
@@ -230,6 +231,42 @@ TEST_CASE("a variable's value of the user's is judged as a place that the user's
   TestEngine machines(RuleXml(items));
   const UserMayNotDelete also_refused(machines.module());
   CHECK(machines.Scan({1, 2}) == Texts{machine_temp});
+}
+
+TEST_CASE("a mapping's file that the user may replace through its folder is the user's") {
+  Plant({L"data\\a.tmp"});
+  ACCESS_MASK folder_rights = FILE_GENERIC_READ;
+  const UserRightsByPath::Rights rights = [&](const std::wstring& path) -> ACCESS_MASK {
+    if (StartsWithNoCase(path, WorkPath(L"mappings\\"))) return FILE_GENERIC_READ;
+    if (EqualsNoCase(path, WorkPath(L"mappings"))) return folder_rights;
+    if (EqualsNoCase(path, WorkPath(L"data"))) return FILE_GENERIC_READ | FILE_GENERIC_WRITE;
+    return FILE_ALL_ACCESS;
+  };
+  const std::vector<TestItem> items = {
+      {1, 1, MappedRules(WorkPath(L"data"), R"(<dir path="%m%" wildcard="*"/>)")}};
+  {
+    TestEngine engine(RuleXml(items));
+    const UserRightsByPath locked_file(engine.module(), rights);
+    CHECK(engine.Scan({1}) == Texts{L"data\\a.tmp"});
+  }
+  folder_rights |= FILE_DELETE_CHILD;
+  TestEngine engine(RuleXml(items));
+  const UserRightsByPath replaceable_file(engine.module(), rights);
+  CHECK(engine.Scan({1}).empty());
+}
+
+TEST_CASE("without a linked token the user's rights are those of an ordinary user") {
+  Plant({L"data\\a.tmp"});
+  const TestKey user_key(HKEY_CURRENT_USER, L"Software\\JunkSweepTest");
+  user_key.Set({}, L"dir", TextValue(WorkPath(L"data")));
+  TestEngine engine({{1, 1, RegistryMappedSweep("HKEY_CURRENT_USER")}});
+  const NoLinkedToken no_linked_token(engine.module());
+  CHECK(engine.Scan({1}) == Texts{L"data\\a.tmp"});
+  const auto token = NoLinkedToken::last_checked();
+  REQUIRE(token);
+  CHECK_FALSE(token->is_administrator);
+  // Only the right to pass through folders is left, which every process holds.
+  CHECK(token->privilege_count <= 1);
 }
 
 TEST_CASE("a mapping's value is a place, never a pattern, and the rule's own patterns still work") {

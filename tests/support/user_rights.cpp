@@ -1,5 +1,11 @@
 #include "support/user_rights.h"
 
+#include <aclapi.h>
+#include <sddl.h>
+
+#include <utility>
+#include <vector>
+
 namespace zjunksweep {
 namespace {
 
@@ -12,7 +18,92 @@ BOOL WINAPI GrantAllButDeletion(PSECURITY_DESCRIPTOR /*descriptor*/, HANDLE /*to
   return TRUE;
 }
 
+UserRightsByPath::Rights rights_by_path;
+std::wstring described_path;
+
+DWORD WINAPI GetNamedSecurityInfoNoting(const wchar_t* path, SE_OBJECT_TYPE type,
+                                        SECURITY_INFORMATION wanted, PSID* owner, PSID* group,
+                                        PACL* dacl, PACL* sacl, PSECURITY_DESCRIPTOR* descriptor) {
+  described_path = path;
+  return GetNamedSecurityInfoW(path, type, wanted, owner, group, dacl, sacl, descriptor);
+}
+
+BOOL WINAPI GrantByPath(PSECURITY_DESCRIPTOR /*descriptor*/, HANDLE /*token*/, DWORD /*wanted*/,
+                        PGENERIC_MAPPING /*mapping*/, PPRIVILEGE_SET /*privileges*/,
+                        LPDWORD /*privileges_size*/, LPDWORD granted, LPBOOL is_granted) {
+  *granted = rights_by_path(described_path);
+  *is_granted = *granted != 0;
+  return TRUE;
+}
+
+std::optional<NoLinkedToken::CheckedToken> checked_token;
+
+// As Windows XP, which knows no elevation.
+BOOL WINAPI GetTokenInformationOfXp(HANDLE token, TOKEN_INFORMATION_CLASS kind, void* data,
+                                    DWORD size, DWORD* returned) {
+  if (kind == TokenElevationType || kind == TokenLinkedToken) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  return GetTokenInformation(token, kind, data, size, returned);
+}
+
+std::vector<BYTE> ReadTokenInformation(HANDLE token, TOKEN_INFORMATION_CLASS kind) {
+  DWORD size = 0;
+  GetTokenInformation(token, kind, nullptr, 0, &size);
+  std::vector<BYTE> data(size);
+  if (size == 0 || !GetTokenInformation(token, kind, data.data(), size, &size)) data.clear();
+  return data;
+}
+
+NoLinkedToken::CheckedToken Inspect(HANDLE token) {
+  NoLinkedToken::CheckedToken inspected;
+  PSID administrators = nullptr;
+  ConvertStringSidToSidW(L"S-1-5-32-544", &administrators);
+  const std::vector<BYTE> groups = ReadTokenInformation(token, TokenGroups);
+  inspected.is_administrator = false;
+  if (!groups.empty()) {
+    const auto* list = reinterpret_cast<const TOKEN_GROUPS*>(groups.data());
+    for (DWORD index = 0; index < list->GroupCount; ++index) {
+      const SID_AND_ATTRIBUTES& group = list->Groups[index];
+      if (EqualSid(group.Sid, administrators) && (group.Attributes & SE_GROUP_ENABLED) != 0)
+        inspected.is_administrator = true;
+    }
+  }
+  LocalFree(administrators);
+  const std::vector<BYTE> privileges = ReadTokenInformation(token, TokenPrivileges);
+  if (!privileges.empty())
+    inspected.privilege_count =
+        reinterpret_cast<const TOKEN_PRIVILEGES*>(privileges.data())->PrivilegeCount;
+  return inspected;
+}
+
+BOOL WINAPI NoteTokenAndGrant(PSECURITY_DESCRIPTOR /*descriptor*/, HANDLE token, DWORD /*wanted*/,
+                              PGENERIC_MAPPING /*mapping*/, PPRIVILEGE_SET /*privileges*/,
+                              LPDWORD /*privileges_size*/, LPDWORD granted, LPBOOL is_granted) {
+  checked_token = Inspect(token);
+  *granted = FILE_ALL_ACCESS;
+  *is_granted = TRUE;
+  return TRUE;
+}
+
 }  // namespace
+
+NoLinkedToken::NoLinkedToken(HMODULE module)
+    : elevation_hook_(module, "GetTokenInformation", GetTokenInformationOfXp),
+      check_hook_(module, "AccessCheck", NoteTokenAndGrant) {
+  checked_token.reset();
+}
+
+std::optional<NoLinkedToken::CheckedToken> NoLinkedToken::last_checked() { return checked_token; }
+
+UserRightsByPath::UserRightsByPath(HMODULE module, Rights rights)
+    : descriptor_hook_(module, "GetNamedSecurityInfoW", GetNamedSecurityInfoNoting),
+      check_hook_(module, "AccessCheck", GrantByPath) {
+  rights_by_path = std::move(rights);
+}
+
+UserRightsByPath::~UserRightsByPath() { rights_by_path = nullptr; }
 
 UserMayNotDelete::UserMayNotDelete(HMODULE module)
     : hook_(module, "AccessCheck", GrantAllButDeletion) {}

@@ -3,6 +3,10 @@
 
 #include "core/platform/win32.h"
 
+#include <functional>
+#include <optional>
+#include <string>
+
 #include "support/import_hook.h"
 
 namespace zjunksweep {
@@ -16,6 +20,38 @@ class UserMayNotDelete {
 
  private:
   ImportHook hook_;
+};
+
+// While this lives, each access check of the module answers what `rights` gives for the file or
+// folder whose access list it reads, as Windows would for access lists that Wine does not keep.
+class UserRightsByPath {
+ public:
+  using Rights = std::function<ACCESS_MASK(const std::wstring& path)>;
+  UserRightsByPath(HMODULE module, Rights rights);
+  ~UserRightsByPath();
+
+ private:
+  ImportHook descriptor_hook_;
+  ImportHook check_hook_;
+};
+
+// While this lives, the module finds no linked token, as on Windows XP or with UAC off, and each of
+// its access checks notes the token that it is made with, and then grants everything.
+class NoLinkedToken {
+ public:
+  struct CheckedToken {
+    // Whether the administrators' group may only deny.
+    bool is_administrator = true;
+    DWORD privilege_count = 0;
+  };
+
+  explicit NoLinkedToken(HMODULE module);
+  // Nothing before the first check.
+  static std::optional<CheckedToken> last_checked();
+
+ private:
+  ImportHook elevation_hook_;
+  ImportHook check_hook_;
 };
 
 }  // namespace zjunksweep

@@ -3,8 +3,12 @@
 #include "core/platform/win32.h"
 
 #include <aclapi.h>
+#include <sddl.h>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
+#include <vector>
 
 #include "core/files/file_status.h"
 #include "core/files/link_watch.h"
@@ -15,8 +19,36 @@
 namespace zjunksweep {
 namespace {
 
-// The token of the user's unelevated programs: the linked one of an elevated process, else the
-// process's own.
+// An ordinary user's rights: the administrators and the system count only to deny, and no privilege
+// holds.
+UniqueHandle RestrictToOrdinaryUser(HANDLE token) {
+  UniqueLocal<PSID> administrators;
+  UniqueLocal<PSID> system;
+  if (!ConvertStringSidToSidW(L"S-1-5-32-544", administrators.put()) ||
+      !ConvertStringSidToSidW(L"S-1-5-18", system.put())) {
+    return {};
+  }
+  SID_AND_ATTRIBUTES deny_only[] = {{administrators.get(), 0}, {system.get(), 0}};
+  // Named one by one as well, since not every system drops them all by the flag alone.
+  DWORD size = 0;
+  GetTokenInformation(token, TokenPrivileges, nullptr, 0, &size);
+  std::vector<BYTE> held(std::max<DWORD>(size, sizeof(TOKEN_PRIVILEGES)));
+  auto* privileges = reinterpret_cast<TOKEN_PRIVILEGES*>(held.data());
+  if (!GetTokenInformation(token, TokenPrivileges, privileges, size, &size)) return {};
+  UniqueHandle restricted;
+  if (!CreateRestrictedToken(token, DISABLE_MAX_PRIVILEGE, std::size(deny_only), deny_only,
+                             privileges->PrivilegeCount, privileges->Privileges, 0, nullptr,
+                             restricted.put())) {
+    return {};
+  }
+  UniqueHandle checked;
+  DuplicateToken(restricted.get(), SecurityIdentification, checked.put());
+  return checked;
+}
+
+// The token of the user's unelevated programs: the linked one of an elevated process. Without one,
+// as on Windows XP, with UAC off or in a host that runs as LocalSystem, the process's own cut down
+// to an ordinary user's, since its own rights would pass every check.
 UniqueHandle OpenUnelevatedToken() {
   UniqueHandle process;
   if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY | TOKEN_DUPLICATE, process.put()))
@@ -29,9 +61,7 @@ UniqueHandle OpenUnelevatedToken() {
       GetTokenInformation(process.get(), TokenLinkedToken, &linked, sizeof linked, &size)) {
     return UniqueHandle(linked.LinkedToken);
   }
-  UniqueHandle own;
-  DuplicateToken(process.get(), SecurityIdentification, own.put());
-  return own;
+  return RestrictToOrdinaryUser(process.get());
 }
 
 // Nothing when the access list or the token cannot be read.
@@ -85,7 +115,19 @@ bool MayUserWrite(const std::wstring& file) {
   constexpr ACCESS_MASK kChanging =
       FILE_WRITE_DATA | FILE_APPEND_DATA | DELETE | WRITE_DAC | WRITE_OWNER;
   const auto rights = GetUserRights(file);
-  return !rights || (*rights & kChanging) != 0;
+  if (!rights || (*rights & kChanging) != 0) return true;
+  const auto folder_rights = GetUserRights(GetParentFolder(file));
+  return !folder_rights || (*folder_rights & FILE_DELETE_CHILD) != 0;
+}
+
+bool MayUserDeleteChildrenOf(const std::wstring& folder) {
+  const auto rights = GetUserRights(folder);
+  return rights && (*rights & FILE_DELETE_CHILD) != 0;
+}
+
+bool MayUserDelete(const std::wstring& path) {
+  const auto rights = GetUserRights(path);
+  return rights && (*rights & DELETE) != 0;
 }
 
 }  // namespace zjunksweep
