@@ -56,6 +56,7 @@ void ExpandRule(const ZTrashDirRule& rule, const MappingValues& values,
       ZJunkSweepRuleItem& item = expanded.emplace_back(rule);
       item.current_ver = UnmaskPercentSigns(current_ver.text);
       item.path = ToAbsolutePath(UnmaskPercentSigns(place));
+      item.is_users_place = path.holds_users_value;
       // The rule's own patterns may follow a value, so only now is it known where a mapping has
       // led.
       if (!IsAllowedPlace(rule, item.path) ||

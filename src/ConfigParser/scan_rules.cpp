@@ -17,8 +17,8 @@ bool IsSameList(const std::optional<List>& a, const std::optional<List>& b) {
 }
 
 auto ExactFields(const ZJunkSweepRuleItem& rule) {
-  return std::tie(rule.sub_id, rule.level, rule.recursion, rule.del_folder, rule.depth,
-                  rule.file_time_limit, rule.visit_time_limit, rule.dir2, rule.depth2,
+  return std::tie(rule.sub_id, rule.level, rule.is_users_place, rule.recursion, rule.del_folder,
+                  rule.depth, rule.file_time_limit, rule.visit_time_limit, rule.dir2, rule.depth2,
                   rule.file_time_limit2, rule.del_old_ver, rule.current_ver, rule.uuid,
                   rule.script_file_time_limit);
 }

@@ -32,6 +32,8 @@ struct ZJunkSweepRuleItem {
 
   // Absolute once the rule is expanded, or empty when the rule names no place on this machine.
   std::wstring path;
+  // The user's programs had a say in `path`, so it holds only what that user could remove.
+  bool is_users_place = false;
   bool recursion = true;
   bool del_folder = false;
   int32_t depth = 0;

@@ -33,14 +33,14 @@ void WalkFolder(std::wstring_view folder, int32_t depth, const EntryTest& accept
     ++(entry.is_folder() ? statistics.folder_count : statistics.file_count);
     if (entry.is_folder())
       WalkFolder(AppendPathName(prefix, entry.name()), depth - 1, accepts, callback, statistics);
-    if (accepts(entry)) statistics.hits.emplace_back(prefix, entry);
+    if (accepts(prefix, entry)) statistics.hits.emplace_back(prefix, entry);
   }
 }
 
 void CollectAll(std::wstring_view folder, IZScannerCallback& callback, WalkStatistics& statistics) {
   WalkFolder(
-      folder, std::numeric_limits<int32_t>::max(), [](const FolderEntry&) { return true; },
-      callback, statistics);
+      folder, std::numeric_limits<int32_t>::max(),
+      [](std::wstring_view, const FolderEntry&) { return true; }, callback, statistics);
 }
 
 }  // namespace zjunksweep

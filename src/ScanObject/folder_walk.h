@@ -38,7 +38,8 @@ struct WalkStatistics {
   uint32_t folder_count = 0;
 };
 
-using EntryTest = std::function<bool(const FolderEntry& entry)>;
+// `folder` ends with a backslash.
+using EntryTest = std::function<bool(std::wstring_view folder, const FolderEntry& entry)>;
 
 // Adds the entries that pass the test, from the folder and `depth` levels below it, until the
 // callback says stop. A folder that is not absolute has none, and a negative depth walks nothing.

@@ -6,6 +6,7 @@
 #include "core/files/file_status.h"
 #include "core/files/link_watch.h"
 #include "core/files/normal_path.h"
+#include "core/files/user_access.h"
 #include "core/platform/app_package.h"
 #include "core/platform/clock.h"
 #include "core/platform/metro_helper.h"
@@ -77,9 +78,12 @@ void ZCommonXmlScanWorkItem::ScanAppPackage(const ZJunkSweepRuleItem& rule,
 void ZCommonXmlScanWorkItem::RuleWalk(const ZJunkSweepRuleItem& rule, WalkStatistics& statistics) {
   if (!AcceptStart(rule.path)) return;
   const RuleContext context(rule, layers_);
-  WalkFolder(
-      rule.path, context.depth(), [&](const FolderEntry& entry) { return context.Accepts(entry); },
-      callback(), statistics);
+  UserRemovals users;
+  const auto accepts = [&](std::wstring_view folder, const FolderEntry& entry) {
+    return context.Accepts(entry) &&
+           (!rule.is_users_place || users.MayRemove(folder, entry.name()));
+  };
+  WalkFolder(rule.path, context.depth(), accepts, callback(), statistics);
   SetCurrent(rule.sub_id, rule.level);
   for (WalkHit& hit : statistics.hits) {
     if (!ShouldContinue()) break;

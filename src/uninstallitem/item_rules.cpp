@@ -101,6 +101,7 @@ void AppendLeftoverRules(const TiXmlElement* extend, SoftRecord& record) {
           .strip_count = StripCount(element),
           // Rule files spell it so, and any text turns it on.
           .recursive = !AttributeText(element, "recusion").empty(),
+          .is_users = written.is_users,
       });
     }
   }

@@ -3,6 +3,7 @@
 #include "core/files/normal_path.h"
 #include "core/files/path_text.h"
 #include "core/files/special_folder_table.h"
+#include "core/files/user_access.h"
 #include "core/text/strings.h"
 #include "uninstallitem/leftovers.h"
 
@@ -28,7 +29,7 @@ class RuleWalk {
   void ScanFolderFiles(const std::wstring& folder) {
     for (const std::wstring& mask : masks_) {
       for (const FolderEntry& entry : FolderListing(AppendPathName(folder, mask))) {
-        if (!entry.is_folder() && !entry.is_misread())
+        if (!entry.is_folder() && !entry.is_misread() && IsUsersToRemove(folder, entry))
           leftovers_.files.Add(AppendPathName(folder, entry.name()), entry.size());
       }
     }
@@ -38,7 +39,7 @@ class RuleWalk {
  private:
   void WalkSubfolders(const std::wstring& folder) {
     for (const FolderEntry& entry : FolderListing::Of(folder)) {
-      if (!entry.is_folder() || entry.is_misread()) continue;
+      if (!entry.is_folder() || entry.is_misread() || !IsUsersToRemove(folder, entry)) continue;
       const std::wstring subfolder = AppendPathName(folder, entry.name());
       // The main folder may lie above special ones, as "C:\Users" does.
       if (rule_.from_main_folder && GetSpecialFolderTable().IsSpecialFolderPath(subfolder))
@@ -48,16 +49,23 @@ class RuleWalk {
     }
   }
 
+  bool IsUsersToRemove(const std::wstring& folder, const FolderEntry& entry) {
+    return !rule_.is_users || users_.MayRemove(folder, entry.name());
+  }
+
   const ExtendFileRule& rule_;
   std::vector<std::wstring> masks_;
   Leftovers& leftovers_;
+  UserRemovals users_;
 };
 
 // An empty folder that is listed this way is removed as a file is.
-void ScanSinglePath(const std::wstring& path, Leftovers& leftovers) {
+void ScanSinglePath(const ExtendFileRule& rule, const std::wstring& path, Leftovers& leftovers) {
   const auto status = GetFileStatus(path);
-  if (status && !GetSpecialFolderTable().IsSpecialFolderPath(path))
-    leftovers.files.Add(path, status->is_folder ? 0 : status->size);
+  if (!status || GetSpecialFolderTable().IsSpecialFolderPath(path)) return;
+  if (rule.is_users && !UserRemovals().MayRemove(GetParentFolder(path), GetFileNameOfPath(path)))
+    return;
+  leftovers.files.Add(path, status->is_folder ? 0 : status->size);
 }
 
 }  // namespace
@@ -77,7 +85,7 @@ Leftovers ScanLeftovers(const SoftRecord& record) {
     const auto path = NormalizeRulePath(rule.path);
     if (!path || !leftovers.links.AcceptLinksOf(*path, owners)) continue;
     if (rule.wildcard.empty()) {
-      ScanSinglePath(*path, leftovers);
+      ScanSinglePath(rule, *path, leftovers);
     } else {
       RuleWalk(rule, leftovers).ScanFolderFiles(*path);
     }

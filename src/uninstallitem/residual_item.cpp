@@ -24,11 +24,12 @@ const wchar_t* TextOrNull(const std::wstring& text) {
   return text.empty() ? nullptr : text.c_str();
 }
 
-// False, with the path as it was, when it has no marker or would name a shared place.
-bool ReplaceMarker(std::wstring& path, std::wstring_view folder) {
+// False, with the path as it was, when it has no marker or would name a shared place, or a place
+// where the user could not delete when the folder is the user's text.
+bool ReplaceMarker(std::wstring& path, std::wstring_view folder, bool is_users) {
   if (!path.starts_with(kInstallPathMarker)) return false;
   std::wstring replaced = Concat(folder, path.substr(kInstallPathMarker.size()));
-  if (!CanBeProgramsOwn(replaced)) return false;
+  if (!CanBeProgramsOwn(replaced) || (is_users && !CanUserDeleteIn(replaced))) return false;
   path = std::move(replaced);
   return true;
 }
@@ -88,9 +89,11 @@ void ZResidualItemIml::ExpandInstallPath() {
   if (is_users_main_folder_ && !CanUserDeleteIn(record_.main_folder)) return;
   for (ExtendFileRule& rule : record_.extend_files) {
     const auto base = CutTrailingPathElements(rule.strip_count, record_.main_folder);
-    rule.from_main_folder = base && ReplaceMarker(rule.path, *base);
+    rule.from_main_folder = base && ReplaceMarker(rule.path, *base, is_users_main_folder_);
+    rule.is_users = rule.is_users || (rule.from_main_folder && is_users_main_folder_);
   }
-  for (std::wstring& folder : record_.delete_folders) ReplaceMarker(folder, record_.main_folder);
+  for (std::wstring& folder : record_.delete_folders)
+    ReplaceMarker(folder, record_.main_folder, is_users_main_folder_);
 }
 
 bool ZResidualItemIml::IsGone() const {

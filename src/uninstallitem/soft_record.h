@@ -34,6 +34,8 @@ struct ExtendFileRule {
   bool recursive = false;
   // Set once the marker is replaced: the path then rests on a text that we did not write.
   bool from_main_folder = false;
+  // The user's programs had a say in the path, so it holds only what that user could remove.
+  bool is_users = false;
 };
 
 struct SoftRecord {

@@ -233,6 +233,31 @@ TEST_CASE("a variable's value of the user's is judged as a place that the user's
   CHECK(machines.Scan({1, 2}) == Texts{machine_temp});
 }
 
+TEST_CASE(
+    "below a place that the user's programs named, only what the user could remove is found") {
+  Plant({L"public\\a.dat", L"public\\protected\\theirs.dat", L"public\\protected\\mine.dat"});
+  const TestKey user_key(HKEY_CURRENT_USER, L"Software\\JunkSweepTest");
+  const TestKey machine_key(HKEY_LOCAL_MACHINE, L"Software\\JunkSweepTest");
+  for (const TestKey* key : {&user_key, &machine_key})
+    key->Set({}, L"dir", TextValue(WorkPath(L"public")));
+  const auto sweep = [](std::string_view root) {
+    return "<os><mapping><regInfo name='m' keyPath='" + std::string(root) +
+           "\\Software\\JunkSweepTest' valName='dir'/></mapping><execute subid='0'>"
+           "<dir path='%m%' wildcard='*' recursion='1' depth='5'/></execute></os>";
+  };
+  TestEngine engine({{1, 1, sweep("HKEY_CURRENT_USER")}, {2, 1, sweep("HKEY_LOCAL_MACHINE")}});
+  // Another user's folder among shared ones, which holds one file of this user's.
+  const UserRightsByPath rights(engine.module(), [](const std::wstring& path) -> ACCESS_MASK {
+    const bool is_protected = StartsWithNoCase(path, WorkPath(L"public\\protected"));
+    const bool is_own = EndsWithNoCase(path, L"\\mine.dat");
+    return is_protected && !is_own ? FILE_GENERIC_READ : FILE_ALL_ACCESS;
+  });
+  CHECK(engine.Scan({1}) == Texts{L"public\\a.dat", L"public\\protected\\mine.dat"});
+  engine->Reset();
+  CHECK(engine.Scan({2}) ==
+        Texts{L"public\\a.dat", L"public\\protected\\mine.dat", L"public\\protected\\theirs.dat"});
+}
+
 TEST_CASE("a mapping's file that the user may replace through its folder is the user's") {
   Plant({L"data\\a.tmp"});
   ACCESS_MASK folder_rights = FILE_GENERIC_READ;

@@ -5,6 +5,7 @@
 #include "core/files/file_status.h"
 #include "core/files/path_text.h"
 #include "core/platform/environment.h"
+#include "core/text/letter_case.h"
 #include "support/import_hook.h"
 #include "support/refused_looks.h"
 #include "support/registry.h"
@@ -168,6 +169,30 @@ TEST_CASE_FIXTURE(UninstallHost,
   CHECK(ItemOf(Concat(L"<installpath><regkey path='{machine}' valname='Folder'/></installpath>",
                       L"<extend>", kWholeMainFolder, L"</extend>"))
             ->GetFileCount() == 1);
+}
+
+TEST_CASE_FIXTURE(UninstallHost,
+                  "a main folder from the user's hive leaves only what the user could remove") {
+  for (const wchar_t* name :
+       {L"shared\\cache\\a.dat", L"Foo\\a.dat", L"Foo\\theirs\\b.dat", L"Foo\\theirs\\mine.dat"}) {
+    MakeFile(WorkPath(name));
+  }
+  // A folder of all users, where the user may make folders but delete nothing of others'.
+  const UserRightsByPath rights(library.module(), [](const std::wstring& path) -> ACCESS_MASK {
+    if (EqualsNoCase(path, WorkPath(L"shared"))) return FILE_GENERIC_READ | FILE_ADD_SUBDIRECTORY;
+    const bool is_others = StartsWithNoCase(path, WorkPath(L"shared\\cache")) ||
+                           StartsWithNoCase(path, WorkPath(L"Foo\\theirs"));
+    return is_others && !EndsWithNoCase(path, L"\\mine.dat") ? FILE_GENERIC_READ : FILE_ALL_ACCESS;
+  });
+  SetMainFolder(WorkPath(L"shared\\nosuch\\u.exe"));
+  CHECK(ItemLeaving(L"<file path='%installpath%\\cache' removefilespec='1' wildcard='*'/>")
+            ->GetFileCount() == 0);
+
+  SetMainFolder(WorkPath(L"Foo"));
+  const auto item = ItemLeaving(kWholeMainFolder);
+  CHECK(item->GetFileCount() == 2);
+  ScanAndClean(item);
+  CHECK(ListTree(WorkPath(L"Foo")) == Texts{L"theirs", L"theirs\\b.dat"});
 }
 
 TEST_CASE_FIXTURE(UninstallHost,

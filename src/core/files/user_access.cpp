@@ -120,13 +120,16 @@ bool MayUserWrite(const std::wstring& file) {
   return !folder_rights || (*folder_rights & FILE_DELETE_CHILD) != 0;
 }
 
-bool MayUserDeleteChildrenOf(const std::wstring& folder) {
-  const auto rights = GetUserRights(folder);
-  return rights && (*rights & FILE_DELETE_CHILD) != 0;
-}
-
-bool MayUserDelete(const std::wstring& path) {
-  const auto rights = GetUserRights(path);
+bool UserRemovals::MayRemove(std::wstring_view folder, std::wstring_view name) {
+  auto known = may_delete_children_.find(folder);
+  if (known == may_delete_children_.end()) {
+    const auto rights = GetUserRights(std::wstring(folder));
+    known = may_delete_children_
+                .emplace(std::wstring(folder), rights && (*rights & FILE_DELETE_CHILD) != 0)
+                .first;
+  }
+  if (known->second) return true;
+  const auto rights = GetUserRights(AppendPathName(folder, name));
   return rights && (*rights & DELETE) != 0;
 }
 

@@ -5,6 +5,10 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "core/text/letter_case.h"
 
 namespace zjunksweep {
 
@@ -17,9 +21,14 @@ bool CanUserDeleteIn(const std::wstring& folder);
 // True when it cannot be told.
 bool MayUserWrite(const std::wstring& file);
 
-// Whether that user may delete what the folder holds, or the file or folder itself. False when it
-// cannot be told.
-bool MayUserDeleteChildrenOf(const std::wstring& folder);
-bool MayUserDelete(const std::wstring& path);
+// Whether that user could remove the entries that walks list: by deleting what their folder holds,
+// or each entry itself. False when it cannot be told. Each folder is asked once.
+class UserRemovals {
+ public:
+  bool MayRemove(std::wstring_view folder, std::wstring_view name);
+
+ private:
+  std::unordered_map<std::wstring, bool, HashNoCase, EqualNoCase> may_delete_children_;
+};
 
 }  // namespace zjunksweep
