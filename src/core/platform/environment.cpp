@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "core/files/path_text.h"
 #include "core/platform/modules.h"
@@ -106,21 +108,21 @@ class MachineVariables {
     }
   }
 
-  // What the system gives no process by its own calls, such as TEMP, Path or ComSpec. The texts
-  // may name each other, in any order.
+  // What the system gives no process by its own calls, such as TEMP, Path or ComSpec. An
+  // expandable text may name another in any order, so each round resolves one more step.
   void AddHive() {
-    Variables texts;
+    std::vector<std::pair<std::wstring, RegValue>> texts;
     RegKey::Open(HKEY_LOCAL_MACHINE, kSystemEnvironment)
         .EnumValues([&](const std::wstring& name, const RegValue& value) {
-          if (value.IsText() && !values_.contains(name)) texts.emplace(name, value.Text());
+          if (value.IsText() && !values_.contains(name)) texts.emplace_back(name, value);
           return true;
         });
-    for (int pass = 0; pass < 2; ++pass) {
-      Variables expanded = values_;
-      for (const auto& [name, text] : texts)
-        expanded.insert_or_assign(name, ExpandWith(text, values_));
-      for (const auto& [name, text] : texts)
-        values_.insert_or_assign(name, ExpandWith(text, expanded));
+    for (int round = 0; round < 2; ++round) {
+      for (const auto& [name, value] : texts) {
+        const std::wstring text = value.Text();
+        values_.insert_or_assign(name,
+                                 value.type == REG_EXPAND_SZ ? ExpandWith(text, values_) : text);
+      }
     }
     std::erase_if(values_, [](const auto& variable) { return variable.second.empty(); });
   }
