@@ -15,7 +15,6 @@ namespace zjunksweep::reg_clean_ex {
 namespace {
 
 constexpr std::wstring_view kClasses = L"SOFTWARE\\Classes\\";
-constexpr std::wstring_view kClassIds = L"SOFTWARE\\CLASSES\\CLSID\\";
 constexpr std::wstring_view kDeadAssociation = L"无效的文件关联";
 
 bool IsExtension(std::wstring_view name) { return name.starts_with(L'.'); }
@@ -56,12 +55,23 @@ bool HoldsNothing(const RegScanLocation& key) {
   return IsEmptyRegKey(key) && GetValuePathResolved(key).empty();
 }
 
-// The key's unnamed value is to name a subkey of `targets`.
-bool CheckAssocKey(CRegistryData& owner, const RegScanLocation& key, std::wstring_view targets,
+// Whether the target that `key` names exists.
+using TargetTest = bool(const RegScanLocation& key, const std::wstring& target);
+
+bool TypeExists(const RegScanLocation& key, const std::wstring& type) {
+  return KeyExists(key.root, Concat(kClasses, type, L"\\"), key.view);
+}
+
+bool ClassExists(const RegScanLocation& /*key*/, const std::wstring& class_id) {
+  return IsRegisteredClass(class_id);
+}
+
+// The key's unnamed value is to name a target. The key goes whole, so it must hold nothing else.
+bool CheckAssocKey(CRegistryData& owner, const RegScanLocation& key, TargetTest* target_exists,
                    std::wstring_view caller, std::wstring_view description = kDeadAssociation) {
   const std::wstring target = GetValuePathResolved(key);
-  if (target.empty() || KeyExists(key.root, Concat(targets, target, L"\\"), key.view)) return true;
-  if (KeyHasSubkeys(key)) return true;
+  if (target.empty() || target_exists(key, target)) return true;
+  if (!IsKeyEmpty(key)) return true;
   return Report(owner, key, {description, CleanKey, L"CheckAssocKey", caller, LoggedText(key)});
 }
 
@@ -101,18 +111,19 @@ bool CheckVal(CRegistryData& owner, const RegScanLocation& value, std::wstring_v
 bool CheckClassesAssoc(CRegistryData& owner, const RegScanLocation& parent,
                        const std::wstring& name) {
   if (!IsExtension(name)) return true;
-  return CheckAssocKey(owner, parent.SubKey(name), kClasses, L"CheckClassesAssoc");
+  return CheckAssocKey(owner, parent.SubKey(name), TypeExists, L"CheckClassesAssoc");
 }
 
 bool CheckVerAssoc(CRegistryData& owner, const RegScanLocation& parent, const std::wstring& name) {
   if (IsExtension(name)) return true;
-  return CheckAssocKey(owner, parent.SubKey(name + L"\\CurVer"), kClasses, L"CheckVerAssoc");
+  return CheckAssocKey(owner, parent.SubKey(name + L"\\CurVer"), TypeExists, L"CheckVerAssoc");
 }
 
 bool CheckShellExAssoc(CRegistryData& owner, const RegScanLocation& parent,
                        const std::wstring& name) {
   if (IsExtension(name)) return true;
-  return CheckAssocKey(owner, parent.SubKey(name + L"\\ShellEx"), kClassIds, L"CheckShellExAssoc");
+  return CheckAssocKey(owner, parent.SubKey(name + L"\\ShellEx"), ClassExists,
+                       L"CheckShellExAssoc");
 }
 
 bool CheckMenuHandlerAssoc(CRegistryData& owner, const RegScanLocation& parent,
@@ -120,13 +131,13 @@ bool CheckMenuHandlerAssoc(CRegistryData& owner, const RegScanLocation& parent,
   if (IsExtension(name)) return true;
   return CheckAssocKey(owner,
                        parent.SubKey(name + L"\\ShellEx\\ContextMenuHandlers\\VMDiskMenuHandler"),
-                       kClassIds, L"CheckMenuHandlerAssoc");
+                       ClassExists, L"CheckMenuHandlerAssoc");
 }
 
 bool CheckProxyStubClsid(CRegistryData& owner, const RegScanLocation& parent,
                          const std::wstring& name) {
   if (IsExtension(name)) return true;
-  return CheckAssocKey(owner, parent.SubKey(name + L"\\ProxyStubClsid32"), kClassIds,
+  return CheckAssocKey(owner, parent.SubKey(name + L"\\ProxyStubClsid32"), ClassExists,
                        L"CheckProxyStubClsid", L"无效的COM组件");
 }
 

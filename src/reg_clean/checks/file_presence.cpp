@@ -16,6 +16,7 @@
 #include "core/log/log.h"
 #include "core/platform/environment.h"
 #include "core/platform/wow64.h"
+#include "core/text/ascii.h"
 #include "core/text/letter_case.h"
 #include "core/text/strings.h"
 #include "core/threads/critical_section.h"
@@ -53,8 +54,20 @@ DWORD GetFileAttributes(const std::wstring& path) {
   if (attributes == INVALID_FILE_ATTRIBUTES && path.size() >= MAX_PATH && IsFullPath(path)) {
     attributes = GetFileAttributesW(Concat(LR"(\\?\)", path).c_str());
   }
-  const bool is_denied = attributes == INVALID_FILE_ATTRIBUTES && IsDeniedError(GetLastError());
-  return is_denied ? kUnknown : attributes;
+  const DWORD error = GetLastError();
+  const bool is_unknown =
+      attributes == INVALID_FILE_ATTRIBUTES && (IsDeniedError(error) || error == ERROR_NOT_READY);
+  return is_unknown ? kUnknown : attributes;
+}
+
+// A drive that is not there for this process, not ready, removable or another machine's cannot
+// tell that a file is gone: the program may be back with the drive. An elevated process does not
+// see the drives that the user mapped.
+bool IsOnUndecidedDrive(std::wstring_view path) {
+  if (path.size() < 2 || !IsAsciiLetter(path[0]) || path[1] != L':') return false;
+  const wchar_t root[] = {path[0], L':', L'\\', L'\0'};
+  const UINT type = GetDriveTypeW(root);
+  return type != DRIVE_FIXED && type != DRIVE_RAMDISK;
 }
 
 DWORD GetNativeFileAttributes(const std::wstring& path) {
@@ -140,7 +153,8 @@ bool CheckFileSlow(std::wstring_view text, RegView view, FileTestMode mode, Vari
       Trim(ResolveFileText(text, view, source).value_or(std::wstring(text)), kBlanks));
   if (path.empty()) return false;
   if (mode != FileTestMode::kFolder && FileExistsAnyView(path, view)) return false;
-  return mode == FileTestMode::kFile || !FolderExistsAnyView(path);
+  if (mode != FileTestMode::kFile && FolderExistsAnyView(path)) return false;
+  return !IsOnUndecidedDrive(path);
 }
 
 }  // namespace

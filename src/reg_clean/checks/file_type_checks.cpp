@@ -35,6 +35,7 @@ bool RunsTheFileItself(const std::wstring& command) {
 
 bool CheckProgIdCommand(CRegistryData& owner, const RegScanLocation& type, std::wstring_view name) {
   const RegScanLocation key = type.SubKey(L"shell\\open\\command");
+  if (IsAdvertisedCommand(key)) return true;
   const TestedText command = CheckCommandFile(key);
   if (!command.is_missing() || RunsTheFileItself(command.text)) return true;
   return ReportAssociation(owner, key, name);
@@ -47,12 +48,6 @@ void CheckProgIdIcon(CRegistryData& owner, const RegScanLocation& type, std::wst
   if (IsFileMissing(icon.text.substr(0, icon.text.rfind(L',')), key)) {
     ReportAssociation(owner, key, name);
   }
-}
-
-bool IsRegisteredClass(const std::wstring& class_id) {
-  const std::wstring path = L"CLSID\\" + class_id;
-  return KeyExists(HKEY_CLASSES_ROOT, path, RegView::k32Bit) ||
-         KeyExists(HKEY_CLASSES_ROOT, path, RegView::k64Bit);
 }
 
 // A handler's class is its key's name, or else its unnamed value.

@@ -71,4 +71,15 @@ bool IsEmptyRegKey(const RegScanLocation& key) {
   return counts && counts->subkeys == 0 && !IsUninstallEntryKept(opened);
 }
 
+bool IsAdvertisedCommand(const RegScanLocation& key) {
+  const RegKey opened = OpenKeyForReading(key);
+  return opened.Read(L"command") || opened.Read(L"DelegateExecute");
+}
+
+bool IsRegisteredClass(const std::wstring& class_id) {
+  const std::wstring path = L"CLSID\\" + class_id;
+  return KeyExists(HKEY_CLASSES_ROOT, path, RegView::k32Bit) ||
+         KeyExists(HKEY_CLASSES_ROOT, path, RegView::k64Bit);
+}
+
 }  // namespace zjunksweep

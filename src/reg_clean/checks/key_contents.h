@@ -25,4 +25,11 @@ bool IsUninstallEntryKept(const RegKey& key);
 // Whether the key exists with no subkeys, and would not be kept as an uninstall entry.
 bool IsEmptyRegKey(const RegScanLocation& key);
 
+// Whether a command key holds what the shell runs in place of its default text: the installer's
+// "command", which also repairs a missing file, or a handler's "DelegateExecute".
+bool IsAdvertisedCommand(const RegScanLocation& key);
+
+// Whether the class is registered in either view, by the machine or the user.
+bool IsRegisteredClass(const std::wstring& class_id);
+
 }  // namespace zjunksweep

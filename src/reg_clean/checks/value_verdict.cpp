@@ -14,6 +14,7 @@
 #include "core/platform/environment.h"
 #include "core/text/letter_case.h"
 #include "core/text/strings.h"
+#include "reg_clean/checks/walk.h"
 #include "reg_clean/value_text.h"
 
 namespace zjunksweep {
@@ -43,18 +44,41 @@ std::vector<std::wstring> ListWordPrefixes(const std::wstring& command) {
   return prefixes;
 }
 
-// A program may be named without its extension, and without its folder if that is along PATH.
+// The shell finds a program by its bare name also where the machine's or the user's App Paths, in
+// either view, name it.
+bool IsInAppPaths(const std::wstring& program) {
+  constexpr std::wstring_view kAppPaths =
+      LR"(Software\Microsoft\Windows\CurrentVersion\App Paths\)";
+  const bool has_extension = program.find(L'.') != std::wstring::npos;
+  RegScanLocation entry{.key_path =
+                            Concat(kAppPaths, program, has_extension ? L"" : L".exe", L"\\")};
+  for (const HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+    entry.root = root;
+    for (const RegView view : ListViews(ScannerViews::kBoth)) {
+      entry.view = view;
+      const std::wstring path = GetValuePathResolved(entry);
+      if (!path.empty() && !IsFileMissing(path, entry, FileTestMode::kFile)) return true;
+    }
+  }
+  return false;
+}
+
+// A program may be named without its extension, and without its folder if that is along PATH or
+// in App Paths.
 bool IsProgramMissing(const std::wstring& program, const RegScanLocation& where) {
   if (!IsFileMissing(program, where, FileTestMode::kFile) ||
       !IsFileMissing(program + L".exe", where, FileTestMode::kFile)) {
     return false;
   }
   if (program.find_first_of(kSeparators) != std::wstring::npos) return true;
-  return std::ranges::none_of(GetVariableSources(where), [&](VariableSource source) {
-    const std::wstring folders = source == VariableSource::kMachine ? GetMachineValue(L"Path")
-                                                                    : GetEnvironmentValue(L"PATH");
-    return SearchPathW(folders.c_str(), program.c_str(), L".exe", 0, nullptr, nullptr) != 0;
-  });
+  const bool is_along_path =
+      std::ranges::any_of(GetVariableSources(where), [&](VariableSource source) {
+        const std::wstring folders = source == VariableSource::kMachine
+                                         ? GetMachineValue(L"Path")
+                                         : GetEnvironmentValue(L"PATH");
+        return SearchPathW(folders.c_str(), program.c_str(), L".exe", 0, nullptr, nullptr) != 0;
+      });
+  return !is_along_path && !IsInAppPaths(program);
 }
 
 // The path of a program that is not in quotes may end at any blank. It is no folder, though, such

@@ -1,0 +1,182 @@
+// Entries in the forms that working machines hold are kept; dead ones beside them are cleaned and
+// restored.
+#include <algorithm>
+#include <iterator>
+
+#include "core/platform/scope_exit.h"
+#include "core/text/strings.h"
+#include "support/engine.h"
+#include "support/files.h"
+#include "support/import_hook.h"
+#include "support/planted_entries.h"
+#include "support/reg_backup.h"
+#include "support/registry.h"
+#include "support/stock.h"
+#include "support/test.h"
+
+namespace zjunksweep {
+namespace {
+
+constexpr std::wstring_view kMarker = L"zjsl";
+const std::initializer_list<uint32_t> kAllItems = {kFirstRegistryItem, kFirstRegistryItem + 1,
+                                                   kFirstRegistryItem + 2, kLastRegistryItem};
+const std::wstring kRun = LR"(HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run)";
+const std::wstring kAppPaths = LR"(SOFTWARE\Microsoft\Windows\CurrentVersion\App Paths\)";
+
+std::string RegistryRules() {
+  std::vector<TestItem> items;
+  for (const uint32_t id : kAllItems) items.push_back({id, kRegistryCategory});
+  return RuleXml(items);
+}
+
+struct RegistryEngine : TestEngine {
+  RegistryEngine() : TestEngine(RegistryRules()) { (*this)->SetIncludeRegistryCategory(1); }
+
+  // Only the items that the test planted, sorted, without the notes of files that are there.
+  Texts ScanPlanted(std::initializer_list<uint32_t> items = kAllItems) {
+    Scan(items);
+    Texts paths;
+    for (const auto& [message, path] : host.found) {
+      if (message.kept != 0) paths.push_back(path);
+    }
+    std::ranges::sort(paths);
+    return Planted(paths);
+  }
+  Texts CleanPlanted(std::initializer_list<uint32_t> items = kAllItems) {
+    return Planted(Clean(items));
+  }
+
+  static Texts Planted(Texts lines) {
+    std::erase_if(
+        lines, [](const std::wstring& line) { return line.find(kMarker) == std::wstring::npos; });
+    return lines;
+  }
+};
+
+// Everything that a clean of the four items may touch, as sorted lines.
+Texts DumpRegistry() {
+  Texts lines;
+  for (const HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+    for (const wchar_t* tree : {L"Software", L"System\\CurrentControlSet\\Services"}) {
+      std::ranges::move(DumpKeyTree(root, tree, RegView::k64Bit), std::back_inserter(lines));
+    }
+  }
+  // The system writes these by itself, when the filter's download checks a signature.
+  std::erase_if(lines, [](const std::wstring& line) {
+    return line.find(L"\\Wintrust") != std::wstring::npos;
+  });
+  std::ranges::sort(lines);
+  return lines;
+}
+
+UINT WINAPI ReportOtherDrives(const wchar_t* root) {
+  switch (root[0]) {
+    case L'R': return DRIVE_REMOVABLE;
+    case L'S': return DRIVE_REMOTE;
+    case L'T': return DRIVE_CDROM;
+    default: return GetDriveTypeW(root);
+  }
+}
+
+constexpr std::wstring_view kNotReady = L"C:\\zjslnotready";
+
+DWORD WINAPI FailNotReady(const wchar_t* path) {
+  if (!std::wstring_view(path).starts_with(kNotReady)) return GetFileAttributesW(path);
+  SetLastError(ERROR_NOT_READY);
+  return INVALID_FILE_ATTRIBUTES;
+}
+
+TEST_CASE("what cannot be judged dead is kept, and dead entries beside it go and come back") {
+  PlantedEntries planted;
+  const auto machine = [&](const std::wstring& path, const std::wstring& name,
+                           const RegValue& value) {
+    planted.Set(path, name, value, RegView::kDefault);
+  };
+  const std::wstring gone = L"C:\\gone\\zjsl.exe";
+  const std::wstring uninstall = LR"(HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\)";
+  const std::wstring classes = L"HKCR\\";
+
+  // Programs on drives that are absent, removable, another machine's or not ready.
+  const std::pair<const wchar_t*, const wchar_t*> runs[] = {
+      {L"zjsl_absent", L"Q:\\Tools\\zjsl.exe"},
+      {L"zjsl_removable", L"R:\\zjsl.exe"},
+      {L"zjsl_remote", L"S:\\zjsl.exe"},
+      {L"zjsl_disc", L"T:\\zjsl.exe"},
+      {L"zjsl_not_ready", L"C:\\zjslnotready\\zjsl.exe"}};
+  for (const auto& [name, program] : runs)
+    machine(kRun, name, TextValue(Concat(program, L" /tray")));
+  machine(uninstall + L"zjsl_absent", L"UninstallString", TextValue(L"Q:\\Tools\\zjslun.exe /x"));
+  machine(L"HKLM\\" + kAppPaths + L"zjsl_absent.exe", L"", TextValue(L"Q:\\Tools\\zjsl.exe"));
+  machine(classes + L"zjsl.absent\\shell\\open\\command", L"",
+          TextValue(L"\"Q:\\Tools\\zjsl.exe\" \"%1\""));
+  machine(classes + L"zjsl.absent\\DefaultIcon", L"", TextValue(L"Q:\\Tools\\zjsl.exe,0"));
+  machine(
+      LR"(HKLM\SYSTEM\CurrentControlSet\services\SharedAccess\Parameters\FirewallPolicy\)"
+      LR"(StandardProfile\AuthorizedApplications\List)",
+      L"Q:\\Tools\\zjsl.exe", TextValue(L"Q:\\Tools\\zjsl.exe:*:Enabled:zjsl"));
+  machine(LR"(HKLM\SOFTWARE\Microsoft\Windows NT\CurrentVersion\Fonts)", L"zjsl (TrueType)",
+          TextValue(L"Q:\\Fonts\\zjsl.ttf"));
+  machine(LR"(HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\SharedDlls)", L"Q:\\Tools\\zjsl.dll",
+          DwordValue(1));
+  machine(LR"(HKLM\SOFTWARE\Microsoft\Windows\Help)", L"zjsl.hlp", TextValue(L"Q:\\Help"));
+
+  // Bare program names that App Paths of the machine or the user, in either view, name.
+  const std::wstring program = MakeFile(WorkPath(L"zjslapp.exe"));
+  machine(L"HKLM\\" + kAppPaths + L"zjslapp.exe", L"", TextValue(program));
+  planted.Set(L"HKLM\\" + kAppPaths + L"zjsl32.exe", L"", TextValue(program), RegView::k32Bit);
+  planted.Set(L"HKCU\\" + kAppPaths + L"zjsluser.exe", L"", TextValue(L'"' + program + L'"'));
+  machine(kRun, L"zjsl_bare", TextValue(L"zjslapp.exe /tray"));
+  machine(kRun, L"zjsl_bare32", TextValue(L"zjsl32 /tray"));
+  machine(uninstall + L"zjsl_bare", L"UninstallString", TextValue(L"zjsluser.exe /uninstall"));
+  machine(classes + L"zjsl.bare\\shell\\open\\command", L"", TextValue(L"zjslapp.exe \"%1\""));
+  machine(kRun, L"zjsl_nowhere", TextValue(L"zjslnowhere.exe /tray"));
+
+  // Verbs that the shell runs through the installer or a handler, whatever their text says.
+  for (const wchar_t* type : {L"zjsl.advertised", L"zjsl.delegated", L"zjsl.dead"}) {
+    machine(Concat(classes, type, L"\\shell\\open\\command"), L"",
+            TextValue(Concat(L"\"", gone, L"\" \"%1\"")));
+  }
+  machine(classes + L"zjsl.advertised\\shell\\open\\command", L"command",
+          {REG_MULTI_SZ, std::string("a\0b\0c\0\0\0\0", 10)});
+  machine(classes + L"zjsl.delegated\\shell\\open\\command", L"DelegateExecute",
+          TextValue(L"{11111111-2222-3333-4444-555555555555}"));
+
+  // An extension whose type is gone, but which says more of its files.
+  for (const wchar_t* extension : {L".zjsl1", L".zjsl2"})
+    machine(classes + extension, L"", TextValue(L"zjsl.notype"));
+  machine(classes + L".zjsl1", L"Content Type", TextValue(L"text/plain"));
+  machine(classes + L".zjsl1", L"PerceivedType", TextValue(L"text"));
+
+  // A handler whose class only 32-bit programs see.
+  const std::wstring only_32_bit = L"{7A6A736C-0000-0000-0000-000000000032}";
+  planted.Set(L"HKCR\\CLSID\\" + only_32_bit, L"", TextValue(L"zjsl"), RegView::k32Bit);
+  machine(L"HKLM\\SOFTWARE\\Classes\\zjsl.handler\\ShellEx", L"", TextValue(only_32_bit));
+  machine(L"HKLM\\SOFTWARE\\Classes\\zjsl.handler2\\ShellEx", L"",
+          TextValue(L"{7A6A736C-0000-0000-0000-000000000000}"));
+
+  const Texts before = DumpRegistry();
+  RegistryEngine engine;
+  const ImportHook drives(engine.module(), "GetDriveTypeW", ReportOtherDrives);
+  const ImportHook attributes(engine.module(), "GetFileAttributesW", FailNotReady);
+  const Library library;
+  const auto restorer = library.Create<IZCleanRegBackup>();
+  const ScopeExit put_back([&] { restorer->RestoreAll(); });
+
+  const Texts dead = {
+      L"HKCR\\.zjsl2\\",
+      L"HKCR\\zjsl.dead\\Shell\\Open\\command\\",
+      L"HKCR\\zjsl.dead\\shell\\open\\command\\",
+      L"HKLM\\SOFTWARE\\Classes\\zjsl.handler2\\ShellEx\\",
+      kRun + L"\\zjsl_nowhere",
+  };
+  CHECK(engine.ScanPlanted() == dead);
+  Texts cleaned;
+  for (const std::wstring& path : dead) cleaned.push_back(L"1 " + path);
+  CHECK(engine.CleanPlanted() == cleaned);
+  CHECK(restorer->RestoreNewest() == S_OK);
+  CHECK(DumpRegistry() == before);
+}
+
+}  // namespace
+
+}  // namespace zjunksweep
