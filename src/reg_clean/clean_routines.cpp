@@ -20,15 +20,17 @@ void NoteFailure(std::wstring_view routine, std::wstring_view call, LSTATUS stat
 }  // namespace
 
 LSTATUS CleanValue(const RegScanLocation& location) {
-  const LSTATUS status =
+  LSTATUS status =
       DeleteRegValue(location.root, location.key_path, location.value_name, location.view);
+  if (status == ERROR_FILE_NOT_FOUND) status = ERROR_SUCCESS;
   if (status != ERROR_SUCCESS)
     NoteFailure(L"CleanValue", L"RegDeleteValueW", status, location, ValueName::kAppended);
   return status;
 }
 
 LSTATUS CleanKey(const RegScanLocation& location) {
-  const LSTATUS status = DeleteRegKeyTree(location.root, location.key_path, location.view);
+  const LSTATUS status = DeleteRegKeyTree(location.root, location.key_path, location.view,
+                                          TakeOver::kOutsideUsersHives);
   if (status != ERROR_SUCCESS)
     NoteFailure(L"CleanKey", L"SHDeleteKeyW", status, location, ValueName::kOmitted);
   return status;

@@ -8,10 +8,11 @@
 
 namespace zjunksweep {
 
-// A key that is missing counts as done; a value that is missing from its key does not.
+// A key or a value that is missing counts as done.
 LSTATUS CleanValue(const RegScanLocation& location);
 
-// Takes the key's tree over and removes it. A key that is missing counts as done.
+// Takes the key's tree over, unless it lies in a user's hive, and removes it. A key that is missing
+// counts as done.
 LSTATUS CleanKey(const RegScanLocation& location);
 
 }  // namespace zjunksweep

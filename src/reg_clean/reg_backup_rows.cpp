@@ -87,7 +87,7 @@ LSTATUS AddKeyTreeWithTakeOver(const RegBackupRow& item, RegBackupRows& rows) {
   if (status != ERROR_ACCESS_DENIED) return status;
   rows.resize(first_row);
   const KeyPlace place = GetRealPlace(item);
-  const KeyTreeTakeOver take_over(place.root, place.path, item.view);
+  const KeyTreeTakeOver take_over(place.root, place.path, item.view, TakeOver::kOutsideUsersHives);
   return AddKeyTree(item, rows);
 }
 

@@ -3,8 +3,11 @@
 #include <utility>
 
 #include "core/platform/clock.h"
+#include "core/registry/real_key_name.h"
+#include "core/text/letter_case.h"
 #include "core/text/strings.h"
 #include "reg_clean/checks/walk.h"
+#include "reg_clean/clean_routines.h"
 #include "reg_clean/scan_statistics.h"
 #include "reg_clean/scanner_table.h"
 #include "reg_clean/sregtrash_list.h"
@@ -43,6 +46,21 @@ bool RunScanner(CRegistryData& owner, const RegScannerDescriptor& scanner, RegSc
   return ScanKey(owner, scanner, key);
 }
 
+// The item's place as the system names it, so that one key reached in both views, in two spellings
+// or through HKEY_CLASSES_ROOT and its machine's half is one place. A key's name ends with a
+// backslash, which no name of a key does, and a value's with the value's name after two.
+std::wstring IdentifyPlace(const RegCleanRecord& record) {
+  const RegScanLocation& location = record.location;
+  const RegKey key = RegKey::Open(location.root, location.key_path, KEY_QUERY_VALUE, location.view);
+  std::optional<std::wstring> name = key ? GetRealKeyName(key.get()) : std::nullopt;
+  if (!name) {
+    name = Concat(BuildRegistryPathText(location, ValueName::kOmitted), L"|",
+                  std::to_wstring(static_cast<int32_t>(location.view)));
+  }
+  const bool is_value = record.clean_routine == CleanValue;
+  return ToLowerCopy(Concat(*name, L"\\", is_value ? Concat(L"\\", location.value_name) : L""));
+}
+
 }  // namespace
 
 bool CRegistryData::RunScanners(RegCategory category, FoundCallback on_found, StopCheck must_stop) {
@@ -62,15 +80,20 @@ bool CRegistryData::RunScanners(RegCategory category, FoundCallback on_found, St
   return true;
 }
 
+std::optional<bool> CRegistryData::ReportNewItem(const RegCleanRecord& record) {
+  if (GetSregtrashList().Contains(BuildRegistryPathText(record.location))) return std::nullopt;
+  if (!found_.insert(IdentifyPlace(record)).second) return std::nullopt;
+  return on_found_(record);
+}
+
 bool CRegistryData::ReportFoundItem(RegCleanRecord record) {
-  if (GetSregtrashList().Contains(BuildRegistryPathText(record.location))) return true;
-  return on_found_(*found_.insert(std::move(record)).first);
+  return ReportNewItem(record).value_or(true);
 }
 
 bool CRegistryData::ReportFoundItemCounted(RegCleanRecord record) {
-  const bool go_on = ReportFoundItem(std::move(record));
-  if (go_on) CountExtensionItem();
-  return go_on;
+  const std::optional<bool> go_on = ReportNewItem(record);
+  if (go_on == true) CountExtensionItem();
+  return go_on.value_or(true);
 }
 
 void CRegistryData::NoteFileIsPresent(const RegScanLocation& location) const {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <set>
+#include <string>
 
 #include "reg_clean/reg_category.h"
 #include "reg_clean/reg_clean_record.h"
@@ -11,8 +13,8 @@ namespace zjunksweep {
 // Runs the registry scanners. For one thread at a time.
 class CRegistryData {
  public:
-  // Returns false to end the walk that found the record. An entry that two walks meet arrives
-  // twice, and one whose cleaning failed today does not arrive.
+  // Returns false to end the walk that found the record. Each place arrives once in a run, however
+  // many walks, views or spellings lead to it, and one whose cleaning failed today does not arrive.
   using FoundCallback = std::function<bool(const RegCleanRecord& record)>;
   // Returns true when the scan must stop.
   using StopCheck = std::function<bool()>;
@@ -28,16 +30,14 @@ class CRegistryData {
   void NoteFileIsPresent(const RegScanLocation& location) const;
 
  private:
-  struct ByLocation {
-    bool operator()(const RegCleanRecord& a, const RegCleanRecord& b) const {
-      return a.location < b.location;
-    }
-  };
+  // The callback's answer, or nothing when the item is not handed out.
+  std::optional<bool> ReportNewItem(const RegCleanRecord& record);
 
   FoundCallback on_found_;
   StopCheck must_stop_;
-  // The first record of each place is the one that is handed out, however often it is found.
-  std::set<RegCleanRecord, ByLocation> found_;
+  // The places reported in this run, as the system names them. The first record of each is the
+  // one that is handed out.
+  std::set<std::wstring> found_;
 };
 
 }  // namespace zjunksweep

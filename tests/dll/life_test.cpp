@@ -154,7 +154,7 @@ TEST_CASE("a host that is killed while it saves leaves each state file old or ne
   }
   const std::pair<const wchar_t*, const char*> news[] = {{L"trashign.dat", "long name"},
                                                          {L"strash.dat", "locked.tmp"},
-                                                         {L"sregtrash.dat", "vanishing"},
+                                                         {L"sregtrash.dat", "resisting"},
                                                          {L"zclearak.dat", nullptr}};
   std::map<const wchar_t*, std::string> olds;
   for (const auto& [name, mark] : news) olds[name] = ReadBytes(DataFilePath(name));

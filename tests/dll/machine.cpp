@@ -160,7 +160,7 @@ Machine::Machine() : program_key_(HKEY_CURRENT_USER, L"Software\\JunkSweepTest")
 }
 
 Machine::~Machine() {
-  for (const wchar_t* name : {L"live", L"filtered", L"dead", L"vanishing"})
+  for (const wchar_t* name : {L"live", L"filtered", L"dead", L"resisting"})
     RemoveStartupEntry(name);
 }
 
@@ -177,7 +177,7 @@ void Machine::PlantJunk() const {
   MakeFile(L"D:\\a.tmp");
   program_key_.Create(L"gone");
   const RegKey run = RegKey::Open(HKEY_LOCAL_MACHINE, kRunKey, KEY_WRITE);
-  for (const wchar_t* name : {L"dead", L"vanishing"}) run.Write(name, kDeadCommand);
+  for (const wchar_t* name : {L"dead", L"resisting"}) run.Write(name, kDeadCommand);
   for (const wchar_t* name : {L"strash.dat", L"sregtrash.dat"})
     MakeContainer(DataFilePath(name), "<items/><time>2013.10.31</time>");
 }
@@ -198,6 +198,8 @@ Texts Machine::Losses() const {
 
 bool Machine::HasRegistryJunk() const { return HasStartupEntry(L"dead"); }
 
-void Machine::LetRegistryEntryVanish() { RemoveStartupEntry(L"vanishing"); }
+LSTATUS WINAPI Machine::RefuseResistingEntry(HKEY key, const wchar_t* name) {
+  return std::wstring_view(name) == L"resisting" ? ERROR_ACCESS_DENIED : RegDeleteValueW(key, name);
+}
 
 }  // namespace zjunksweep

@@ -49,7 +49,8 @@ class Machine {
   std::function<void()> on_message = [] {};
 
  private:
-  static void LetRegistryEntryVanish();
+  // The start-up entry "resisting" is not removed.
+  static LSTATUS WINAPI RefuseResistingEntry(HKEY key, const wchar_t* name);
   Texts RunEngine(const Library& library, bool cleans) const;
 
   SuiteKey suite_key_;

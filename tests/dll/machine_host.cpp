@@ -5,6 +5,7 @@
 #include "dll/machine.h"
 #include "support/engine.h"
 #include "support/files.h"
+#include "support/import_hook.h"
 #include "support/test_volume.h"
 
 namespace zjunksweep {
@@ -115,7 +116,7 @@ Texts Machine::RunEngine(const Library& library, bool cleans) const {
   ReadResults(*engine, seen);
   if (cleans) {
     const UniqueHandle lock = LockAgainstAll(WorkPath(L"junk\\locked.tmp"));
-    LetRegistryEntryVanish();
+    const ImportHook resist(library.module(), "RegDeleteValueW", RefuseResistingEntry);
     SelectForClean(*engine);
     seen.Succeeds(L"Clean", engine->Clean());
     seen.AddSorted(L"cleaned", host.LinesOf(EntryCleanedMessage::kType));

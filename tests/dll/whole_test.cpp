@@ -15,7 +15,7 @@ void CheckAllObjects(const Machine& machine, bool has_modules) {
   Texts expected = {
       L"categories 5",
       L"found " + run + L"dead",
-      L"found " + run + L"vanishing",
+      L"found " + run + L"resisting",
       L"found cached\\a.tmp",
       L"found db\\a.tmp",
       L"found excluded\\a.tmp",
@@ -28,7 +28,7 @@ void CheckAllObjects(const Machine& machine, bool has_modules) {
       L"found v12\\a.tmp",
       L"found xml\\a.tmp",
       has_modules ? L"rogue types 3" : L"rogue types 0",
-      L"cleaned 0 " + run + L"vanishing",
+      L"cleaned 0 " + run + L"resisting",
       L"cleaned 0 junk\\locked.tmp",
       L"cleaned 1 ",
       L"cleaned 1 " + run + L"dead",

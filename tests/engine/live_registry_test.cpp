@@ -4,11 +4,13 @@
 #include <iterator>
 
 #include "core/platform/scope_exit.h"
+#include "core/registry/key_removal.h"
 #include "core/text/strings.h"
 #include "support/engine.h"
 #include "support/files.h"
 #include "support/import_hook.h"
 #include "support/planted_entries.h"
+#include "support/process_usage.h"
 #include "support/reg_backup.h"
 #include "support/registry.h"
 #include "support/stock.h"
@@ -21,6 +23,7 @@ constexpr std::wstring_view kMarker = L"zjsl";
 const std::initializer_list<uint32_t> kAllItems = {kFirstRegistryItem, kFirstRegistryItem + 1,
                                                    kFirstRegistryItem + 2, kLastRegistryItem};
 const std::wstring kRun = LR"(HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run)";
+const std::wstring kUserRun = LR"(HKCU\Software\Microsoft\Windows\CurrentVersion\Run)";
 const std::wstring kAppPaths = LR"(SOFTWARE\Microsoft\Windows\CurrentVersion\App Paths\)";
 
 std::string RegistryRules() {
@@ -175,6 +178,62 @@ TEST_CASE("what cannot be judged dead is kept, and dead entries beside it go and
   CHECK(engine.CleanPlanted() == cleaned);
   CHECK(restorer->RestoreNewest() == S_OK);
   CHECK(DumpRegistry() == before);
+}
+
+TEST_CASE("a value is one item in both views, and one that is gone already counts as cleaned") {
+  PlantedEntries planted;
+  planted.Set(kUserRun, L"zjsl_a", TextValue(L"C:\\gone\\zjsl.exe"));
+  planted.Set(kUserRun, L"zjsl_b", TextValue(L"C:\\gone\\zjsl.exe"));
+  planted.Set(kRun, L"zjsl_c", TextValue(L"C:\\gone\\zjsl.exe"), RegView::kDefault);
+  const std::wstring item_start = kUserRun + L"\\zjsl_";
+  RegistryEngine engine;
+  const Library library;
+  const ScopeExit put_back([&] { library.Create<IZCleanRegBackup>()->RestoreAll(); });
+  CHECK(engine.ScanPlanted({kLastRegistryItem}) ==
+        Texts{item_start + L"a", item_start + L"b", kRun + L"\\zjsl_c"});
+
+  DeleteRegValue(HKEY_CURRENT_USER, kUserRun.substr(5), L"zjsl_b", RegView::kDefault);
+  CHECK(engine.CleanPlanted({kLastRegistryItem}) ==
+        Texts{L"1 " + item_start + L"a", L"1 " + item_start + L"b", L"1 " + kRun + L"\\zjsl_c"});
+  CHECK_FALSE(WasLogged(L"Clean Regedit Failed"));
+}
+
+// As Windows answers for the token of winlogon.exe, which a clean holds on Windows 8.
+LSTATUS WINAPI OpenImpersonatedUser(REGSAM access, HKEY* key) {
+  if (!IsImpersonating()) return RegOpenCurrentUser(access, key);
+  return RegOpenKeyExW(HKEY_USERS, L".DEFAULT", 0, access, key);
+}
+
+TEST_CASE("the user's hive is the process's user's, whatever token the clean holds @win8") {
+  const ChildProcess winlogon = ChildProcess::Idle(WorkPath(L"winlogon.exe"));
+  PlantedEntries planted;
+  planted.Set(kUserRun, L"zjsl", TextValue(L"C:\\gone\\zjsl.exe"));
+  planted.Create(L"HKCU\\Software\\zjslEmpty");
+  RegistryEngine engine;
+  const Library library;
+  const ScopeExit put_back([&] { library.Create<IZCleanRegBackup>()->RestoreAll(); });
+  const ImportHook hook(engine.module(), "RegOpenCurrentUser", OpenImpersonatedUser);
+  const Texts found = engine.ScanPlanted({kLastRegistryItem});
+  CHECK(found == Texts{kUserRun + L"\\zjsl", L"HKCU\\Software\\zjslEmpty\\"});
+  Texts cleaned;
+  for (const std::wstring& path : found) cleaned.push_back(L"1 " + path);
+  CHECK(engine.CleanPlanted({kLastRegistryItem}) == cleaned);
+}
+
+TEST_CASE("a key of the user's hive that its access list keeps is not taken over") {
+  const TestKey locked(HKEY_CURRENT_USER, L"Software\\zjslLocked");
+  locked.Deny({}, DELETE);
+  const std::wstring list = locked.AccessList();
+  const TestKey open(HKEY_CURRENT_USER, L"Software\\zjslOpen");
+  RegistryEngine engine;
+  const Library library;
+  const ScopeExit put_back([&] { library.Create<IZCleanRegBackup>()->RestoreAll(); });
+  CHECK(engine.ScanPlanted({kLastRegistryItem}) ==
+        Texts{L"HKCU\\Software\\zjslLocked\\", L"HKCU\\Software\\zjslOpen\\"});
+  CHECK(engine.CleanPlanted({kLastRegistryItem}) ==
+        Texts{L"0 HKCU\\Software\\zjslLocked\\", L"1 HKCU\\Software\\zjslOpen\\"});
+  CHECK(locked.Exists());
+  CHECK(locked.AccessList() == list);
 }
 
 }  // namespace

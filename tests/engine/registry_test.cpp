@@ -244,6 +244,11 @@ TEST_CASE("a registry entry whose file is there is shown, and is not in the resu
   CHECK(entry_count == kept_count);
 }
 
+// The value "b" resists its removal.
+LSTATUS WINAPI RefuseValueB(HKEY key, const wchar_t* name) {
+  return std::wstring_view(name) == L"b" ? ERROR_ACCESS_DENIED : RegDeleteValueW(key, name);
+}
+
 TEST_CASE_FIXTURE(DeadStartup,
                   "a registry entry that resists is reported, and not offered again today") {
   InstallFromStock(L"zinfoc.dll");
@@ -251,7 +256,7 @@ TEST_CASE_FIXTURE(DeadStartup,
   {
     RegistryEngine engine;
     engine.Scan({kItem});
-    DeleteRegValue(HKEY_LOCAL_MACHINE, kRunKey, L"b", RegView::kDefault);
+    const ImportHook hook(engine.module(), "RegDeleteValueW", RefuseValueB);
     CHECK(engine.Clean({kItem}) ==
           Texts{L"0 " + RunPath(L"b"), L"1 " + RunPath(L"a"), L"1 " + RunPath(L"c")});
     CHECK(WasLogged(L"Clean Regedit Failed, Path: " + RunPath(L"b") + L" wow64type: "));
@@ -271,10 +276,11 @@ TEST_CASE_FIXTURE(DeadStartup, "the engines of one process share the day's failu
   const std::string rules = RuleXml(items);
   RegistryEngine first(rules);
   first.Scan({1, kItem});
-  DeleteRegValue(HKEY_LOCAL_MACHINE, kRunKey, L"b", RegView::kDefault);
-  CHECK(first.Clean({1, kItem}) ==
-        Texts{L"0 " + RunPath(L"b"), L"0 a\\locked", L"1 " + RunPath(L"a"), L"1 " + RunPath(L"c")});
-  run.Set({}, L"b", kDeadCommand);
+  {
+    const ImportHook hook(first.module(), "RegDeleteValueW", RefuseValueB);
+    CHECK(first.Clean({1, kItem}) == Texts{L"0 " + RunPath(L"b"), L"0 a\\locked",
+                                           L"1 " + RunPath(L"a"), L"1 " + RunPath(L"c")});
+  }
   CHECK(RegistryEngine(rules).Scan({1, kItem}).empty());
   CHECK(first.Scan({1, kItem}).empty());
   first->Uninitialize();

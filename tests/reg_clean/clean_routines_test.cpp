@@ -20,6 +20,7 @@ TEST_CASE("failed cleans are logged, and reported once and in order") {
   TurnOnDetailReports();
   const TestKey key(kPlace.root, kPlace.key_path);
   CHECK(CleanValue(kPlace.SubKey(L"missing").Value(L"v")) == ERROR_SUCCESS);
+  CHECK(CleanValue(kPlace.Value(L"missing")) == ERROR_SUCCESS);
   CHECK(CleanKey(kPlace.SubKey(L"missing")) == ERROR_SUCCESS);
   CHECK(ReadLog().empty());
 
@@ -50,14 +51,6 @@ TEST_CASE("failed cleans are logged, and reported once and in order") {
   CHECK(reports[1].starts_with(start + L" regvalue= apierror=SHDeleteKeyW->{ errcode: 5"));
 }
 
-TEST_CASE("a missing value is a failure, which only the detailed reports tell") {
-  InstallFromStock(L"zinfoc.dll");
-  const TestKey key(kPlace.root, kPlace.key_path);
-  CHECK(CleanValue(kPlace.Value(L"missing")) == ERROR_FILE_NOT_FOUND);
-  GetRegCleanFailureList().SendRegCleanFailureReports();
-  CHECK(SentReports(kTable).empty());
-}
-
 TEST_CASE("a clean changes nothing that a link leads to") {
   const TestKey key(kPlace.root, kPlace.key_path);
   const TestKey other(HKEY_LOCAL_MACHINE, L"Software\\JunkSweepOther");
@@ -65,14 +58,18 @@ TEST_CASE("a clean changes nothing that a link leads to") {
   other.Deny(L"Sub", KEY_SET_VALUE);
   const Texts before = {other.AccessList(L"Sub")};
   key.Link(L"Out", other, {});
-  key.Link(L"Tree\\In", other, {});
-  key.Deny(L"Tree", KEY_ENUMERATE_SUB_KEYS);
+  // A tree is taken over only outside the users' hives.
+  RegScanLocation machine_place = kPlace;
+  machine_place.root = HKEY_LOCAL_MACHINE;
+  const TestKey machine(machine_place.root, machine_place.key_path);
+  machine.Link(L"Tree\\In", other, {});
+  machine.Deny(L"Tree", KEY_ENUMERATE_SUB_KEYS);
 
   CHECK(CleanKey(kPlace.SubKey(L"Out\\Sub")) == ERROR_ACCESS_DENIED);
   CHECK(CleanValue(kPlace.SubKey(L"Out\\Sub").Value(L"v")) == ERROR_ACCESS_DENIED);
-  CHECK(CleanKey(kPlace.SubKey(L"Tree")) == ERROR_SUCCESS);
+  CHECK(CleanKey(machine_place.SubKey(L"Tree")) == ERROR_SUCCESS);
   CHECK(CleanKey(kPlace.SubKey(L"Out")) == ERROR_SUCCESS);
-  CHECK_FALSE(key.Exists(L"Tree"));
+  CHECK_FALSE(machine.Exists(L"Tree"));
   CHECK_FALSE(key.Exists(L"Out"));
   CHECK(other.Get(L"Sub", L"v"));
   CHECK(Texts{other.AccessList(L"Sub")} == before);

@@ -85,6 +85,8 @@ TEST_CASE_FIXTURE(BackupFixture, "the summary tells the newest run and the oldes
 
 LSTATUS RemoveNothing(const RegScanLocation&) { return ERROR_ACCESS_DENIED; }
 
+LSTATUS WINAPI RefuseToDeleteValue(HKEY, const wchar_t*) { return ERROR_ACCESS_DENIED; }
+
 LSTATUS RemoveOnlyPart(const RegScanLocation& location) {
   CleanKey(location.SubKey(L"part"));
   return ERROR_ACCESS_DENIED;
@@ -101,7 +103,11 @@ TEST_CASE_FIXTURE(BackupFixture,
   CHECK(Query("SELECT resid FROM datainfo UNION SELECT resid FROM headinfo").empty());
 
   CHECK(backup.CleanItem(place.Value(L"twice"), CleanValue) == kRemoved);
-  CHECK(backup.CleanItem(place.Value(L"twice"), CleanValue) == kItemFailed);
+  key.Set({}, L"twice", DwordValue(1));
+  {
+    const ImportHook hook(nullptr, "RegDeleteValueW", RefuseToDeleteValue);
+    CHECK(backup.CleanItem(place.Value(L"twice"), CleanValue) == kItemFailed);
+  }
   CHECK(backup.CleanItem(place.SubKey(L"tree"), RemoveOnlyPart) == kItemFailed);
   CHECK(backup.CleanItem(place.SubKey(L"tree"), RemoveNothing) == kItemFailed);
   backup.Close();

@@ -112,20 +112,32 @@ LSTATUS MustNotBeCalled(const RegScanLocation&) {
   return ERROR_SUCCESS;
 }
 
-TEST_CASE_FIXTURE(BackupFixture, "a tree that denies reading is taken over, or else stays") {
-  key.Set(L"tree\\a", L"v", DwordValue(1));
-  key.Set(L"tree\\b\\c", L"v", DwordValue(2));
-  const Texts before = key.Dump();
-  key.Deny(L"tree\\b", KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS);
+TEST_CASE_FIXTURE(BackupFixture,
+                  "a tree that denies reading is taken over, or else stays, as in a user's hive") {
+  const RegScanLocation machine_place{.root = HKEY_LOCAL_MACHINE, .key_path = place.key_path};
+  const TestKey machine_key(machine_place.root, machine_place.key_path);
+  for (const TestKey* tested : {&machine_key, &key}) {
+    tested->Set(L"tree\\a", L"v", DwordValue(1));
+    tested->Set(L"tree\\b\\c", L"v", DwordValue(2));
+  }
+  const Texts before = machine_key.Dump();
+  for (const TestKey* tested : {&machine_key, &key})
+    tested->Deny(L"tree\\b", KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS);
+  REQUIRE(backup.Open());
   {
     const ImportHook hook(nullptr, "RegSetKeySecurity", RefuseNewAccessList);
-    REQUIRE(backup.Open());
-    CHECK(backup.CleanItem(place.SubKey(L"tree"), MustNotBeCalled) == kItemFailed);
+    CHECK(backup.CleanItem(machine_place.SubKey(L"tree"), MustNotBeCalled) == kItemFailed);
   }
-  CHECK(backup.CleanItem(place.SubKey(L"tree"), CleanKey) == kRemoved);
+  const Texts user_before = key.Dump();
+  const std::wstring user_list = key.AccessList(L"tree\\b");
+  CHECK(backup.CleanItem(place.SubKey(L"tree"), MustNotBeCalled) == kItemFailed);
+  CHECK(key.Dump() == user_before);
+  CHECK(key.AccessList(L"tree\\b") == user_list);
+
+  CHECK(backup.CleanItem(machine_place.SubKey(L"tree"), CleanKey) == kRemoved);
   CHECK(Query("SELECT count(*) FROM datainfo") == Texts{L"2"});
   CHECK(restorer->RestoreNewest() == S_OK);
-  CHECK(key.Dump() == before);
+  CHECK(machine_key.Dump() == before);
 }
 
 TEST_CASE_FIXTURE(BackupFixture,

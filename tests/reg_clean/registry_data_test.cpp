@@ -41,7 +41,10 @@ TEST_CASE_FIXTURE(DeadLibraries, "a refused item ends only its walk") {
     return false;
   };
   CHECK(CRegistryData().RunScanners(RegCategory::kSharedDlls, refuse, [] { return false; }));
-  CHECK(ListGarbage(records) == Texts{kDrivers + L"zjs1", kSharedDlls + kGoneFile});
+  // The second view's walk passes over the item that the first one reported.
+  Texts expected = {kDrivers + L"zjs1", kSharedDlls + kGoneFile};
+  if (IsWow64()) expected.insert(expected.begin() + 1, kDrivers + L"zjs2");
+  CHECK(ListGarbage(records) == expected);
 }
 
 TEST_CASE_FIXTURE(DeadLibraries, "an item whose cleaning failed today is not offered") {
@@ -62,8 +65,8 @@ TEST_CASE_FIXTURE(DeadLibraries, "each scan reports its own statistics") {
 
   const Texts reports = SentReports(L"ravo_clear_reg_ex");
   REQUIRE(reports.size() == 3);
-  const std::wstring items = IsWow64() ? L"4" : L"2";
-  CHECK(ContainsNoCase(reports[0], L" exsize=" + items + L" longestitem=reg_clean_"));
+  // An item that both views show counts once.
+  CHECK(ContainsNoCase(reports[0], L" exsize=2 longestitem=reg_clean_"));
   const std::wstring head = L"table=ravo_clear_reg_ex ver=3 ";
   CHECK(reports[1] == head + L"wsscantime=40 exscantime=60 exsize=0 longestitem=b longesttime=60");
   CHECK(reports[2] == head + L"wsscantime=0 exscantime=0 exsize=0 longestitem= longesttime=0");

@@ -62,7 +62,10 @@ const std::wstring kClasses = LR"(HKLM\SOFTWARE\Classes\)";
 const std::wstring kPolicy =
     LR"(HKLM\SYSTEM\CurrentControlSet\services\SharedAccess\Parameters\FirewallPolicy\)";
 const std::wstring kFileIsGone = LR"(对应的文件"C:\zjs\gone.exe"已不存在)";
-const Views kDeclaredEither = {L"33", L"3"};
+// An entry that both walks find is one item.
+const Views kDeclaredEither = {L"3", L"3"};
+// The base scanner of file types reports the same key first, and one key is one item.
+const Views kReportedByBase = {L"", L""};
 
 Scanner Help(const std::wstring& key) {
   return {kHelpFiles,
@@ -84,7 +87,7 @@ Scanner Link(const std::wstring& name, const std::wstring& type, const std::wstr
           Text(type + L"2" + below, L"", live),
           type + below + L"\\",
           L"无效的文件关联",
-          {L"11"},
+          {L"1"},
           L"CheckAssocKey->Caller: Check" + name + L", @, value: " + gone};
 }
 
@@ -118,7 +121,8 @@ Scanner Startup(const std::wstring& root, const std::wstring& parent, const std:
           Text(L"", L"zjs2", kLiveFile + L" /a"),
           L"zjs",
           kFileIsGone,
-          {L"12"}};
+          // Both views show the same keys of the user.
+          {root == L"HKEY_CURRENT_USER" ? L"1" : L"12"}};
 }
 
 // In running order.
@@ -169,8 +173,12 @@ const Scanner kScanners[] = {
      L".zjsa\\", LR"(".zjsa"对应的文件关联已无效)", {L"3", L"3"}},
     {kFileAssociations, L"ScanFileExtsExAssoc", kUser + LR"(Explorer\FileExts\)",
      {{L".zjsb"}}, Text(L".zjsb2\\OpenWithList", L"a", L"notepad.exe"),
-     L".zjsb\\", L"无效的文件关联", {L"11"}, L"CheckFileExtsExAssoc->@"},
-    Link(L"ClassesAssoc", L".zjsc", L"", L"zjsgone", L"txtfile"),
+     L".zjsb\\", L"无效的文件关联", {L"1"}, L"CheckFileExtsExAssoc->@"},
+    [] {
+      Scanner scanner = Link(L"ClassesAssoc", L".zjsc", L"", L"zjsgone", L"txtfile");
+      scanner.views = kReportedByBase;
+      return scanner;
+    }(),
     Link(L"MenuHandlerAssoc", L"zjsd", LR"(\ShellEx\ContextMenuHandlers\VMDiskMenuHandler)",
          kGoneClass, kLiveClass),
     Link(L"ShellExAssoc", L"zjse", L"\\ShellEx", kGoneClass, kLiveClass),
@@ -183,14 +191,14 @@ const Scanner kScanners[] = {
     {kFileAssociations, L"ScanIconAssoc", kClasses,
      {Text(L"zjsh\\DefaultIcon", L"", kGoneFile), Text(L"zjsh\\DefaultIcon", L"UninstallString", L"")},
      Text(L"zjsh2\\DefaultIcon", L"", kLiveFile + L",0"),
-     L"zjsh\\DefaultIcon\\", L"无效的文件关联", kDeclaredEither,
+     L"zjsh\\DefaultIcon\\", L"无效的文件关联", kReportedByBase,
      L"CheckKey->Caller: CheckIconAssoc, @, value: " + kGoneFile},
     {kFileAssociations, L"ScanSystemFileAssoc", kClasses + L"SystemFileAssociations\\",
      {{L".zjs"}}, Text(L".zjs2", L"PerceivedType", L"text"),
      L".zjs\\", L"无效的文件关联", kDeclaredEither, L"CheckShellAssoc->Caller: CheckSystemFileAssoc, @"},
     {kComComponents, L"ScanProxyStubClsid", kClasses + L"Interface\\",
      {Text(L"zjs\\ProxyStubClsid32", L"", kGoneClass)}, Text(L"zjs2\\ProxyStubClsid32", L"", kLiveClass),
-     L"zjs\\ProxyStubClsid32\\", L"无效的COM组件", {L"11"},
+     L"zjs\\ProxyStubClsid32\\", L"无效的COM组件", {L"1"},
      L"CheckAssocKey->Caller: CheckProxyStubClsid, @, value: " + kGoneClass},
     Menu(L"shellex", L"*\\shellex"),
     Menu(L"AllFilesystemObjects", L"AllFilesystemObjects\\shellex"),
@@ -302,7 +310,7 @@ TEST_CASE("the scanners run in their order") {
   Texts expected;
   for (const Scanner& scanner : kScanners) {
     scanner.Plant(planted);
-    expected.push_back(scanner.FullName());
+    if (!scanner.views.on_32_bit.empty()) expected.push_back(scanner.FullName());
   }
   Texts order;
   for (const RegCleanRecord& record : ScanAll()) {

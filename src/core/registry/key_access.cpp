@@ -133,7 +133,12 @@ void GrantKeyTreeFullAccess(HKEY key, RegView view) {
     GrantBelow(key, view, descriptor.get(), kMaxKeyDepth, nullptr);
 }
 
-KeyTreeTakeOver::KeyTreeTakeOver(HKEY root, const std::wstring& path, RegView view) {
+KeyTreeTakeOver::KeyTreeTakeOver(HKEY root, const std::wstring& path, RegView view,
+                                 TakeOver where) {
+  if (where == TakeOver::kOutsideUsersHives) {
+    const RegKey named = RegKey::Open(root, path, READ_CONTROL, view, REG_OPTION_OPEN_LINK);
+    if (!named || LiesInUsersHive(named.get())) return;
+  }
   const auto descriptor = BuildAdminSystemFullAccessSD();
   if (!descriptor) return;
   SetAccessList(root, path, view, descriptor.get(), &former_);

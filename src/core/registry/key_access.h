@@ -39,13 +39,18 @@ struct FormerAccessList {
   std::string descriptor;
 };
 
+// Where a tree may be taken over. Outside the users' hives alone, what a user may not change there
+// stays so: taken over and removed, it could be made anew by the user, as its owner.
+enum class TakeOver { kAnywhere, kOutsideUsersHives };
+
 // Gives a key tree to Administrators and LocalSystem for as long as it lives: the key and all below
 // it get the access list above, as far as the process may set them. The key is opened as
 // `OpenKeyToChange` does, and itself when it is a link. At the end every key that is still there
 // gets back the list that it had. Failures show when the tree is used.
 class KeyTreeTakeOver {
  public:
-  KeyTreeTakeOver(HKEY root, const std::wstring& path, RegView view);
+  KeyTreeTakeOver(HKEY root, const std::wstring& path, RegView view,
+                  TakeOver where = TakeOver::kAnywhere);
   KeyTreeTakeOver(const KeyTreeTakeOver&) = delete;
   KeyTreeTakeOver& operator=(const KeyTreeTakeOver&) = delete;
   ~KeyTreeTakeOver();

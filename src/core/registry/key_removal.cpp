@@ -34,9 +34,9 @@ LSTATUS DeleteOpenKeyTree(const RegKey& key, RegView view, int levels) {
 
 }  // namespace
 
-LSTATUS DeleteRegKeyTree(HKEY root, const std::wstring& path, RegView view) {
+LSTATUS DeleteRegKeyTree(HKEY root, const std::wstring& path, RegView view, TakeOver where) {
   if (Trim(path, L"\\").empty() || HasEmbeddedZero(path)) return ERROR_INVALID_PARAMETER;
-  const KeyTreeTakeOver take_over(root, path, view);
+  const KeyTreeTakeOver take_over(root, path, view, where);
   const RegKey key = OpenKeyToChange(root, path, KEY_ALL_ACCESS, view, REG_OPTION_OPEN_LINK);
   return key ? DoneWhenMissing(DeleteOpenKeyTree(key, view, kMaxKeyDepth))
              : DoneWhenMissing(key.error());

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/registry/key_access.h"
 #include "core/registry/reg_key.h"
 
 namespace zjunksweep {
@@ -13,7 +14,8 @@ namespace zjunksweep {
 // one, is removed as a link, and what it leads to stays. When the removal fails, every key that is
 // still there keeps the access list that it had. A path that names the root itself is refused with
 // ERROR_INVALID_PARAMETER. Both functions open the key as `OpenKeyToChange` does.
-LSTATUS DeleteRegKeyTree(HKEY root, const std::wstring& path, RegView view);
+LSTATUS DeleteRegKeyTree(HKEY root, const std::wstring& path, RegView view,
+                         TakeOver where = TakeOver::kAnywhere);
 
 // A value that is missing from a key that exists gives ERROR_FILE_NOT_FOUND.
 LSTATUS DeleteRegValue(HKEY root, const std::wstring& path, const std::wstring& name, RegView view);

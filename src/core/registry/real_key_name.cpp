@@ -29,14 +29,38 @@ constexpr std::wstring_view kMachineHive = L"\\REGISTRY\\MACHINE\\";
 constexpr std::wstring_view kMachineClassesKeys[] = {L"SOFTWARE\\Classes",
                                                      L"SOFTWARE\\Wow6432Node\\Classes"};
 
+// Sets the calling thread's impersonation aside while it lives.
+class ScopedProcessToken {
+ public:
+  ScopedProcessToken() {
+    if (OpenThreadToken(GetCurrentThread(), TOKEN_IMPERSONATE, TRUE, impersonated_.put()))
+      SetThreadToken(nullptr, nullptr);
+  }
+  ScopedProcessToken(const ScopedProcessToken&) = delete;
+  ScopedProcessToken& operator=(const ScopedProcessToken&) = delete;
+  ~ScopedProcessToken() {
+    if (impersonated_) SetThreadToken(nullptr, impersonated_.get());
+  }
+
+ private:
+  UniqueHandle impersonated_;
+};
+
+// That of the process's user, whatever token the thread has: HKEY_CURRENT_USER is that hive, while
+// the system answers for the thread's token.
+std::wstring GetCurrentUserHiveName() {
+  UniqueKey user;
+  {
+    const ScopedProcessToken process_token;
+    if (RegOpenCurrentUser(KEY_QUERY_VALUE, user.put()) != ERROR_SUCCESS) return {};
+  }
+  return GetRealKeyName(user.get()).value_or(L"");
+}
+
 // The hive of the user that `path` names below `root`, without the classes' suffix. Empty for a
 // root that holds no user's hive.
 std::wstring GetUserHiveName(HKEY root, std::wstring_view path) {
-  if (root == HKEY_CURRENT_USER) {
-    UniqueKey user;
-    if (RegOpenCurrentUser(KEY_QUERY_VALUE, user.put()) != ERROR_SUCCESS) return {};
-    return GetRealKeyName(user.get()).value_or(L"");
-  }
+  if (root == HKEY_CURRENT_USER) return GetCurrentUserHiveName();
   std::wstring_view user = path.substr(0, path.find(L'\\'));
   if (EndsWithNoCase(user, kClassesSuffix)) user.remove_suffix(kClassesSuffix.size());
   return user.empty() ? L"" : Concat(kUsersHive, user);
@@ -78,6 +102,11 @@ bool LiesInOneOf(HKEY key, const std::vector<std::wstring>& trees) {
 }
 
 }  // namespace
+
+bool LiesInUsersHive(HKEY key) {
+  const auto name = GetRealKeyName(key);
+  return !name || StartsWithNoCase(*name, kUsersHive);
+}
 
 std::optional<std::wstring> GetRealKeyName(HKEY key) {
   static const auto query_object =

@@ -14,6 +14,10 @@ namespace zjunksweep {
 // tell.
 std::optional<std::wstring> GetRealKeyName(HKEY key);
 
+// Whether the key lies in the hive of a user, or in that of a user's classes. True also when the
+// system does not tell where it lies.
+bool LiesInUsersHive(HKEY key);
+
 // Opens a key that is to be changed. Where any program of the user may make links, a key whose real
 // name lies outside the trees that its path names is refused with ERROR_ACCESS_DENIED: below
 // HKEY_CURRENT_USER and HKEY_USERS the hives of the user named by the path (the user's own and that
