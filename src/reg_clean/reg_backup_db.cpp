@@ -65,11 +65,26 @@ bool RegBackupDb::Close() {
 RegCleanOutcome RegBackupDb::CleanItem(const RegScanLocation& location, RegCleanRoutine routine) {
   const ScopedLock lock(run_lock_);
   if (!run_) return RegCleanOutcome::kBackupFailed;
+  const int64_t item = ++run_->item_count;
+  bool is_listed = false;
+  // A take-over of a tree that denies reading must not begin before the run holds what it
+  // replaces: a host that dies meanwhile would leave the tree taken over.
+  const auto keep = [&](const RegKeyAccessRow& row) {
+    return BackupItem({}, {row}, item, is_listed);
+  };
   // The routine tells, since an empty value name is also that of a key's unnamed value.
   const bool is_value = routine == CleanValue;
-  const auto rows = is_value ? ReadValueRows(location) : ReadKeyTreeRows(location);
-  if (!rows) return RegCleanOutcome::kItemFailed;
-  if (!BackupItem(*rows)) return RegCleanOutcome::kBackupFailed;
+  RegKeyAccessRows access_rows;
+  const auto rows =
+      is_value ? ReadValueRows(location) : ReadKeyTreeRows(location, &access_rows, keep);
+  if (!rows) {
+    if (is_listed) {
+      SqliteTransaction transaction = run_->tables.Lock();
+      if (transaction && RemoveItem({}, item)) transaction.Commit();
+    }
+    return RegCleanOutcome::kItemFailed;
+  }
+  if (!BackupItem(*rows, access_rows, item, is_listed)) return RegCleanOutcome::kBackupFailed;
 
   // A restorer that ran between the backup and the removal would delete the item's only copy.
   SqliteTransaction transaction = run_->tables.Lock();
@@ -77,11 +92,12 @@ RegCleanOutcome RegBackupDb::CleanItem(const RegScanLocation& location, RegClean
   if (routine(location) == ERROR_SUCCESS) return RegCleanOutcome::kRemoved;
 
   const bool is_whole = is_value || ReadKeyTreeRows(location) == rows;
-  if (is_whole && RemoveItem(*rows)) transaction.Commit();
+  if (is_whole && RemoveItem(*rows, item)) transaction.Commit();
   return RegCleanOutcome::kItemFailed;
 }
 
-bool RegBackupDb::BackupItem(const RegBackupRows& rows) {
+bool RegBackupDb::BackupItem(const RegBackupRows& rows, const RegKeyAccessRows& access_rows,
+                             int64_t item, bool& is_listed) {
   const RegBackupTables& tables = run_->tables;
   SqliteTransaction transaction = tables.Lock();
   if (!transaction) return false;
@@ -89,16 +105,20 @@ bool RegBackupDb::BackupItem(const RegBackupRows& rows) {
   const auto id = !run_->id.empty() && tables.IsListed(run_->id)
                       ? run_->id
                       : FindFreeRunId(tables, run_->opened);
-  if (!id || !tables.UpdateHead(*id, 1, NowText()) || !tables.AddRows(*id, rows) ||
+  // The rows go last, for `RemoveItem` finds them as the last that the connection added.
+  if (!id || !tables.UpdateHead(*id, is_listed ? 0 : 1, NowText()) ||
+      !tables.AddAccessRows(*id, item, access_rows) || !tables.AddRows(*id, rows) ||
       !transaction.Commit()) {
     return false;
   }
   run_->id = *id;
+  is_listed = true;
   return true;
 }
 
-bool RegBackupDb::RemoveItem(const RegBackupRows& rows) const {
+bool RegBackupDb::RemoveItem(const RegBackupRows& rows, int64_t item) const {
   return run_->tables.DeleteLastRows(run_->id, rows.size()) &&
+         run_->tables.DeleteAccessRows(run_->id, item) &&
          run_->tables.UpdateHead(run_->id, -1, NowText());
 }
 
@@ -113,8 +133,11 @@ bool RegBackupDb::RestoreSet(const std::wstring& run_id) const {
   if (!tables) return false;
   // One transaction, or rows that a running clean adds meanwhile would be deleted unread.
   SqliteTransaction transaction = tables->Lock();
-  return transaction && tables->ForEachRow(run_id, WriteRowBack) && tables->DeleteSet(run_id) &&
-         transaction.Commit();
+  if (!transaction) return false;
+  // The access lists go last, as some let nobody write values.
+  const bool values_written = tables->ForEachRow(run_id, WriteRowBack);
+  const bool lists_written = tables->ForEachAccessRow(run_id, WriteAccessRowBack);
+  return values_written && lists_written && tables->DeleteSet(run_id) && transaction.Commit();
 }
 
 RegBackupDb& GetRegBackupDb() {

@@ -46,11 +46,16 @@ class RegBackupDb {
     SYSTEMTIME opened;
     // Empty until the first item is committed.
     std::wstring id;
+    // Numbers the items of the run.
+    int64_t item_count = 0;
   };
 
-  bool BackupItem(const RegBackupRows& rows);
-  // Takes back the latest `BackupItem`, within the caller's transaction.
-  bool RemoveItem(const RegBackupRows& rows) const;
+  // Commits rows of the item `item`, which counts in the run once `is_listed`.
+  bool BackupItem(const RegBackupRows& rows, const RegKeyAccessRows& access_rows, int64_t item,
+                  bool& is_listed);
+  // Takes back the latest `BackupItem` and all access lists of the item, within the caller's
+  // transaction.
+  bool RemoveItem(const RegBackupRows& rows, int64_t item) const;
 
   std::wstring path_;
   CriticalSection run_lock_;

@@ -55,18 +55,24 @@ LSTATUS AddValue(RegBackupRow item, RegBackupRows& rows) {
   return ERROR_SUCCESS;
 }
 
-LSTATUS AddKeyTree(const RegBackupRow& item, RegBackupRows& rows) {
+LSTATUS AddKeyTree(const RegBackupRow& item, RegBackupRows& rows, RegKeyAccessRows* access_rows) {
   const KeyPlace place = GetRealPlace(item);
   if (!IsStorablePlace(place)) return ERROR_INVALID_NAME;
-  const RegKey key = RegKey::Open(place.root, std::wstring(TrimRight(place.path, L"\\")), KEY_READ,
-                                  item.view, REG_OPTION_OPEN_LINK);
+  const std::wstring path(TrimRight(place.path, L"\\"));
+  const RegKey key = RegKey::Open(place.root, path, KEY_READ, item.view, REG_OPTION_OPEN_LINK);
   if (!key) return key.error();
   if (IsLink(key)) return ERROR_NOT_SUPPORTED;
+  if (access_rows != nullptr) {
+    auto descriptor = ReadKeyAccessList(key.get());
+    if (!descriptor) return ERROR_CANTREAD;
+    access_rows->push_back({place.root, path, item.view, std::move(*descriptor)});
+  }
 
   const size_t first_row = rows.size();
   LSTATUS status = ERROR_SUCCESS;
   const auto add_subkey = [&](const std::wstring& name) {
-    status = AddKeyTree({item.root, AppendPathName(item.key_path, name), item.view}, rows);
+    status =
+        AddKeyTree({item.root, AppendPathName(item.key_path, name), item.view}, rows, access_rows);
     return status == ERROR_SUCCESS;
   };
   const auto add_value = [&](const std::wstring& name, const RegValue& value) {
@@ -81,14 +87,23 @@ LSTATUS AddKeyTree(const RegBackupRow& item, RegBackupRows& rows) {
   return status;
 }
 
-LSTATUS AddKeyTreeWithTakeOver(const RegBackupRow& item, RegBackupRows& rows) {
+// A taken-over tree tells nothing of the access lists that it had; those go to `keep` before each
+// is replaced.
+LSTATUS AddKeyTreeWithTakeOver(const RegBackupRow& item, RegBackupRows& rows,
+                               RegKeyAccessRows* access_rows, const KeepKeyAccessRow& keep) {
   const size_t first_row = rows.size();
-  const LSTATUS status = AddKeyTree(item, rows);
+  const size_t first_access_row = access_rows != nullptr ? access_rows->size() : 0;
+  const LSTATUS status = AddKeyTree(item, rows, access_rows);
   if (status != ERROR_ACCESS_DENIED) return status;
   rows.resize(first_row);
+  if (access_rows != nullptr) access_rows->resize(first_access_row);
   const KeyPlace place = GetRealPlace(item);
-  const KeyTreeTakeOver take_over(place.root, place.path, item.view, TakeOver::kOutsideUsersHives);
-  return AddKeyTree(item, rows);
+  const auto keep_row = [&](const std::wstring& path, const std::string& descriptor) {
+    return !keep || keep({place.root, path, item.view, descriptor});
+  };
+  const KeyTreeTakeOver take_over(place.root, place.path, item.view, TakeOver::kOutsideUsersHives,
+                                  keep_row);
+  return AddKeyTree(item, rows, nullptr);
 }
 
 std::optional<RegBackupRows> ReadRows(const RegBackupRow& item, auto add) {
@@ -116,9 +131,14 @@ std::optional<RegBackupRows> ReadValueRows(const RegScanLocation& location) {
   return ReadRows({location.root, location.key_path, location.view, location.value_name}, AddValue);
 }
 
-std::optional<RegBackupRows> ReadKeyTreeRows(const RegScanLocation& location) {
+std::optional<RegBackupRows> ReadKeyTreeRows(const RegScanLocation& location,
+                                             RegKeyAccessRows* access_rows,
+                                             const KeepKeyAccessRow& keep) {
   if (Trim(location.key_path, L"\\").empty()) return std::nullopt;
-  auto rows = ReadRows({location.root, location.key_path, location.view}, AddKeyTreeWithTakeOver);
+  const auto add = [&](const RegBackupRow& item, RegBackupRows& rows) {
+    return AddKeyTreeWithTakeOver(item, rows, access_rows, keep);
+  };
+  auto rows = ReadRows({location.root, location.key_path, location.view}, add);
   // Under another user's token the classes' two halves may not be those that the root shows.
   const bool is_unaccounted_for =
       rows && rows->empty() &&
@@ -135,6 +155,13 @@ bool WriteRowBack(const RegBackupRow& row) {
   if (IsInPlace(row, place)) return true;
   const RegKey key = CreateKeyToChange(place.root, place.path, KEY_WRITE, row.view);
   return key && (!row.value || key.Write(row.value_name, *row.value) == ERROR_SUCCESS);
+}
+
+bool WriteAccessRowBack(const RegKeyAccessRow& row) {
+  if (HasEmbeddedZero(row.key_path)) return false;
+  const RegKey key =
+      OpenKeyToChange(row.root, row.key_path, WRITE_DAC, row.view, REG_OPTION_OPEN_LINK);
+  return key && WriteKeyAccessList(key.get(), row.descriptor);
 }
 
 }  // namespace zjunksweep

@@ -3,6 +3,7 @@
 
 #include "core/platform/win32.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,14 +29,36 @@ struct RegBackupRow {
 
 using RegBackupRows = std::vector<RegBackupRow>;
 
+// The access list that a key had, as `ReadKeyAccessList` gives it. Its place is the one that the
+// key really has: HKEY_CLASSES_ROOT is never its root.
+struct RegKeyAccessRow {
+  bool operator==(const RegKeyAccessRow&) const = default;
+
+  HKEY root = nullptr;
+  std::wstring key_path;
+  RegView view = RegView::kDefault;
+  std::string descriptor;
+};
+
+using RegKeyAccessRows = std::vector<RegKeyAccessRow>;
+
+// Keeps a key's access list before a take-over replaces it. False leaves the key as it is.
+using KeepKeyAccessRow = std::function<bool(const RegKeyAccessRow& row)>;
+
 // Each gives no rows for an item that is missing, and nothing at all for one that could not be
 // brought back exactly: some of it cannot be read, a name does not survive UTF-8, a key is a link,
 // or the tree is too deep.
 std::optional<RegBackupRows> ReadValueRows(const RegScanLocation& location);
-// Subkeys come before their parent's values. A tree that denies reading is taken over first.
-std::optional<RegBackupRows> ReadKeyTreeRows(const RegScanLocation& location);
+// Subkeys come before their parent's values. Each key's access list goes to `access_rows` when it
+// is given. A tree that denies reading is taken over first, outside the users' hives, and the list
+// that each key had is then handed to `keep` before it is replaced.
+std::optional<RegBackupRows> ReadKeyTreeRows(const RegScanLocation& location,
+                                             RegKeyAccessRows* access_rows = nullptr,
+                                             const KeepKeyAccessRow& keep = {});
 
 // Creates the row's key when it is missing, and leaves all else in it alone.
 bool WriteRowBack(const RegBackupRow& row);
+// Gives the key the access list, also when it exists already.
+bool WriteAccessRowBack(const RegKeyAccessRow& row);
 
 }  // namespace zjunksweep

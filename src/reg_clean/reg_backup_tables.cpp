@@ -17,6 +17,12 @@ constexpr char kSelectRows[] =
     "SELECT root, subroot, wow64type, type, valuekey, valuetype, datasize, datareg FROM datainfo "
     "WHERE resid = ? ORDER BY rowid";
 enum RowColumn { kRoot, kKeyPath, kView, kType, kValueName, kValueType, kDataSize, kData };
+constexpr char kInsertAccessRow[] =
+    "INSERT INTO keysecurity (resid, item, root, subroot, wow64type, descriptor) "
+    "VALUES (?, ?, ?, ?, ?, ?)";
+constexpr char kSelectAccessRows[] =
+    "SELECT root, subroot, wow64type, descriptor FROM keysecurity WHERE resid = ? ORDER BY rowid";
+enum AccessColumn { kAccessRoot, kAccessKeyPath, kAccessView, kAccessDescriptor };
 
 std::optional<int64_t> QueryNumber(SqliteStatement query) {
   return query.Next() == Step::kRow ? std::optional(query.ColumnInt(0)) : std::nullopt;
@@ -59,6 +65,28 @@ std::optional<RegBackupRow> ReadRow(const SqliteStatement& query) {
                       RegValue{static_cast<DWORD>(query.ColumnInt(kValueType)), *data}};
 }
 
+std::optional<RegKeyAccessRow> ReadAccessRow(const SqliteStatement& query) {
+  const HKEY root = RegRootNameTable::FindRoot(ColumnText(query, kAccessRoot).value_or(L""));
+  const auto key_path = ColumnText(query, kAccessKeyPath);
+  const auto descriptor = query.ColumnBytes(kAccessDescriptor);
+  if (root == nullptr || root == HKEY_CLASSES_ROOT || !key_path || !descriptor) return std::nullopt;
+  return RegKeyAccessRow{root, *key_path, static_cast<RegView>(query.ColumnInt(kAccessView)),
+                         *descriptor};
+}
+
+// Visits every sound row. False when one is not sound or `visit` says so.
+template <typename Row>
+bool VisitEach(SqliteStatement query, std::optional<Row> (*read)(const SqliteStatement& query),
+               bool (*visit)(const Row& row)) {
+  bool all_succeeded = true;
+  for (Step step = query.Next(); step != Step::kDone; step = query.Next()) {
+    if (step == Step::kFailed) return false;
+    const auto row = read(query);
+    all_succeeded &= row && visit(*row);
+  }
+  return all_succeeded;
+}
+
 }  // namespace
 
 RegBackupTables::RegBackupTables(const std::wstring& path)
@@ -88,7 +116,16 @@ bool RegBackupTables::Create() const {
              "wow64type integer)") &&
          database_.Execute(
              "CREATE TABLE IF NOT EXISTS headinfo (resid TEXT, number integer, time TEXT)") &&
+         database_.Execute(
+             "CREATE TABLE IF NOT EXISTS keysecurity (resid TEXT, item integer, root TEXT, "
+             "subroot TEXT, wow64type integer, descriptor blob)") &&
          lock.Commit();
+}
+
+bool RegBackupTables::HasAccessTable() const {
+  return QueryNumber(database_.Prepare(
+             "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'keysecurity'")) >
+         0;
 }
 
 std::optional<std::vector<RegBackupSet>> RegBackupTables::ListSets() const {
@@ -108,10 +145,13 @@ std::optional<std::vector<RegBackupSet>> RegBackupTables::ListSets() const {
 }
 
 std::optional<bool> RegBackupTables::IsRunIdTaken(const std::wstring& run_id) const {
-  const auto taken =
-      QueryNumber(PrepareFor(run_id,
-                             "SELECT EXISTS (SELECT 1 FROM headinfo WHERE resid = ?1) OR "
-                             "EXISTS (SELECT 1 FROM datainfo WHERE resid = ?1)"));
+  // A reader that knows no access lists leaves them behind when it deletes a run.
+  const auto taken = QueryNumber(PrepareFor(
+      run_id, HasAccessTable() ? "SELECT EXISTS (SELECT 1 FROM headinfo WHERE resid = ?1) OR "
+                                 "EXISTS (SELECT 1 FROM datainfo WHERE resid = ?1) OR "
+                                 "EXISTS (SELECT 1 FROM keysecurity WHERE resid = ?1)"
+                               : "SELECT EXISTS (SELECT 1 FROM headinfo WHERE resid = ?1) OR "
+                                 "EXISTS (SELECT 1 FROM datainfo WHERE resid = ?1)"));
   return taken ? std::optional(*taken != 0) : std::nullopt;
 }
 
@@ -140,6 +180,28 @@ bool RegBackupTables::AddRows(const std::wstring& run_id, const RegBackupRows& r
   return true;
 }
 
+bool RegBackupTables::AddAccessRows(const std::wstring& run_id, int64_t item,
+                                    const RegKeyAccessRows& rows) const {
+  const std::string id = WideToUtf8String(run_id);
+  SqliteStatement insert = database_.Prepare(kInsertAccessRow);
+  for (const RegKeyAccessRow& row : rows) {
+    insert.Bind(id)
+        .Bind(item)
+        .Bind(WideToUtf8String(RegRootNameTable::FindName(row.root)))
+        .Bind(WideToUtf8String(row.key_path))
+        .Bind(static_cast<int64_t>(row.view))
+        .BindBlob(row.descriptor);
+    if (!insert.Run()) return false;
+  }
+  return true;
+}
+
+bool RegBackupTables::DeleteAccessRows(const std::wstring& run_id, int64_t item) const {
+  return PrepareFor(run_id, "DELETE FROM keysecurity WHERE resid = ? AND item = ?")
+      .Bind(item)
+      .Run();
+}
+
 bool RegBackupTables::DeleteLastRows(const std::wstring& run_id, size_t count) const {
   return PrepareFor(run_id,
                     "DELETE FROM datainfo WHERE resid = ? AND "
@@ -150,18 +212,19 @@ bool RegBackupTables::DeleteLastRows(const std::wstring& run_id, size_t count) c
 
 bool RegBackupTables::ForEachRow(const std::wstring& run_id,
                                  bool (*visit)(const RegBackupRow& row)) const {
-  bool all_succeeded = true;
-  SqliteStatement query = PrepareFor(run_id, kSelectRows);
-  for (Step step = query.Next(); step != Step::kDone; step = query.Next()) {
-    if (step == Step::kFailed) return false;
-    const auto row = ReadRow(query);
-    all_succeeded &= row && visit(*row);
-  }
-  return all_succeeded;
+  return VisitEach(PrepareFor(run_id, kSelectRows), ReadRow, visit);
+}
+
+bool RegBackupTables::ForEachAccessRow(const std::wstring& run_id,
+                                       bool (*visit)(const RegKeyAccessRow& row)) const {
+  return !HasAccessTable() ||
+         VisitEach(PrepareFor(run_id, kSelectAccessRows), ReadAccessRow, visit);
 }
 
 bool RegBackupTables::DeleteSet(const std::wstring& run_id) const {
   return PrepareFor(run_id, "DELETE FROM datainfo WHERE resid = ?").Run() &&
+         (!HasAccessTable() ||
+          PrepareFor(run_id, "DELETE FROM keysecurity WHERE resid = ?").Run()) &&
          PrepareFor(run_id, "DELETE FROM headinfo WHERE resid = ?").Run();
 }
 

@@ -1,5 +1,6 @@
-// The two tables of the backup database: `datainfo` holds the rows of all runs, and `headinfo` one
-// line for each run.
+// The tables of the backup database: `datainfo` holds the rows of all runs, and `headinfo` one line
+// for each run. `keysecurity` holds the access lists of the keys, and is read where it exists;
+// those who know only the first two read and restore a run without it.
 #pragma once
 
 #include <cstdint>
@@ -41,10 +42,15 @@ class RegBackupTables {
                   const std::wstring& time_text) const;
 
   bool AddRows(const std::wstring& run_id, const RegBackupRows& rows) const;
+  // `item` tells the run's items apart.
+  bool AddAccessRows(const std::wstring& run_id, int64_t item, const RegKeyAccessRows& rows) const;
+  bool DeleteAccessRows(const std::wstring& run_id, int64_t item) const;
   // Those of an `AddRows` that was the last to add anything through this connection.
   bool DeleteLastRows(const std::wstring& run_id, size_t count) const;
   // Visits every sound row in the order of adding. False when one is not sound or `visit` says so.
   bool ForEachRow(const std::wstring& run_id, bool (*visit)(const RegBackupRow& row)) const;
+  bool ForEachAccessRow(const std::wstring& run_id,
+                        bool (*visit)(const RegKeyAccessRow& row)) const;
 
   bool DeleteSet(const std::wstring& run_id) const;
 
@@ -53,6 +59,8 @@ class RegBackupTables {
 
   // With the run's id bound to its first parameter.
   SqliteStatement PrepareFor(const std::wstring& run_id, const char* sql) const;
+  // Whether the file has the table of access lists.
+  bool HasAccessTable() const;
 
   SqliteDatabase database_;
 };

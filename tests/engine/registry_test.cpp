@@ -57,11 +57,13 @@ struct DeadStartup {
     for (const wchar_t* name : {L"a", L"b", L"c"}) run.Set({}, name, kDeadCommand);
   }
 
-  static void InstallFilter(const std::string& more_sections = {}) {
+  // All of the item but the sub-item `kept` is withdrawn.
+  static void InstallFilter(const std::string& more_sections = {}, char kept = '2') {
     std::string text = more_sections + "[rules]\ncount=6\n";
     int key = 0;
-    for (const char* sub_id : {"0", "1", "3", "4", "5", "6"})
-      text += std::to_string(++key) + "=91000004," + sub_id + '\n';
+    for (const char sub_id : {'0', '1', '2', '3', '4', '5', '6'}) {
+      if (sub_id != kept) text += std::to_string(++key) + "=91000004," + sub_id + '\n';
+    }
     MakeSealedFile(DataFilePath(L"zclearak.dat"), text);
   }
 
@@ -408,6 +410,87 @@ TEST_CASE("a host that is killed in a registry clean loses nothing") {
     CHECK(Library().Create<IZCleanRegBackup>()->RestoreNewest() == S_OK);
     CHECK(startup.run.Dump() == before);
   }
+}
+
+// A dead program's key of App Paths, with keys below it whose access lists keep everyone from
+// reading, or from writing.
+struct LockedAppPath {
+  static constexpr char kAppPathsSubId = '3';
+
+  LockedAppPath() {
+    DeadStartup::InstallFilter({}, kAppPathsSubId);
+    key.Set({}, L"", kDeadCommand);
+    key.Set(L"unreadable\\below", L"v", DwordValue(1));
+    key.Set(L"unwritable", L"v", DwordValue(2));
+    key.Deny(L"unreadable", KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS);
+    key.Deny(L"unwritable", KEY_SET_VALUE | KEY_CREATE_SUB_KEY);
+    key.Deny({}, KEY_CREATE_LINK);
+  }
+
+  // Every key and value, and the access list of each key.
+  Texts State() const {
+    Texts state = key.Dump();
+    for (const wchar_t* subkey : {L"", L"unreadable", L"unreadable\\below", L"unwritable"})
+      state.push_back(key.AccessList(subkey));
+    return state;
+  }
+
+  const TestKey key{HKEY_LOCAL_MACHINE,
+                    L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\zjsl.exe"};
+};
+
+TEST_CASE_FIXTURE(LockedAppPath, "a restore gives each key its own access list back") {
+  const Texts before = State();
+  const Library library;
+  const auto restorer = library.Create<IZCleanRegBackup>();
+  const std::wstring path = Concat(L"1 HKLM\\", key.Path(), L"\\");
+  for (const bool is_made_again : {false, true}) {
+    CAPTURE(is_made_again);
+    RegistryEngine engine;
+    engine.Scan({kItem});
+    REQUIRE(engine.Clean({kItem}) == Texts{path});
+    REQUIRE_FALSE(key.Exists());
+    // A key that is there again gets its list too.
+    if (is_made_again) key.Set(L"unwritable", L"v", DwordValue(2));
+    CHECK(restorer->RestoreNewest() == S_OK);
+    CHECK(State() == before);
+  }
+}
+
+constexpr wchar_t kDyingCallVariable[] = L"JUNK_SWEEP_DYING_CALL";
+int access_list_calls = 0;
+int dying_call = 0;
+
+LSTATUS WINAPI SetAccessListOrDie(HKEY key, SECURITY_INFORMATION information,
+                                  PSECURITY_DESCRIPTOR descriptor) {
+  if (++access_list_calls == dying_call) TerminateProcess(GetCurrentProcess(), kKilled);
+  return RegSetKeySecurity(key, information, descriptor);
+}
+
+TEST_CASE("a host that is killed at any step of a take-over leaves no access list changed") {
+  if (const std::wstring call = GetEnvironmentValue(kDyingCallVariable); !call.empty()) {
+    dying_call = std::stoi(call);
+    RegistryEngine engine;
+    engine.Scan({kItem});
+    const ImportHook hook(engine.module(), "RegSetKeySecurity", SetAccessListOrDie);
+    engine.Clean({kItem});
+    return;
+  }
+  const LockedAppPath app_path;
+  const Texts before = app_path.State();
+  const Library library;
+  const auto restorer = library.Create<IZCleanRegBackup>();
+  // Each key is taken over to be read, given back, and taken over again to be removed.
+  constexpr int kLastDyingCall = 16;
+  for (int call = 1; call <= kLastDyingCall; ++call) {
+    CAPTURE(call);
+    SetEnvironmentVariableW(kDyingCallVariable, std::to_wstring(call).c_str());
+    REQUIRE(ChildProcess(GetModulePath(nullptr), L"--test-case=*killed?at?any?step*").ExitCode() ==
+            kKilled);
+    CHECK(restorer->RestoreAll() == S_OK);
+    CHECK(app_path.State() == before);
+  }
+  SetEnvironmentVariableW(kDyingCallVariable, nullptr);
 }
 
 }  // namespace

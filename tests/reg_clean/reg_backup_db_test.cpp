@@ -12,6 +12,7 @@ void WINAPI GetFixedTime(SYSTEMTIME* time) { *time = fixed_time; }
 
 TEST_CASE_FIXTURE(BackupFixture,
                   "the file has the tables and rows that other versions read @win7 @chinese") {
+  fixed_time = {.wYear = 2013, .wMonth = 12, .wDay = 31, .wHour = 23, .wMinute = 59, .wSecond = 59};
   const ImportHook clock(nullptr, "GetLocalTime", GetFixedTime);
   key.Set(L"键", L"it's", DwordValue(1));
   key.Create(L"键\\empty");
@@ -29,7 +30,9 @@ TEST_CASE_FIXTURE(BackupFixture,
       Query("SELECT sql FROM sqlite_master") ==
       Texts{L"CREATE TABLE datainfo (resid TEXT, type integer, root TEXT, subroot TEXT, "
             L"valuekey TEXT, valuetype integer, datasize integer, datareg blob, wow64type integer)",
-            L"CREATE TABLE headinfo (resid TEXT, number integer, time TEXT)"});
+            L"CREATE TABLE headinfo (resid TEXT, number integer, time TEXT)",
+            L"CREATE TABLE keysecurity (resid TEXT, item integer, root TEXT, subroot TEXT, "
+            L"wow64type integer, descriptor blob)"});
   CHECK(Query("SELECT printf('%s %d %s', resid, number, time) FROM headinfo") ==
         Texts{L"20131231235959 2 2014年01月02日 03:04:05"});
   CHECK(Query("SELECT printf('%d %s %s %s %s %s %d', type, subroot, quote(valuekey), "
@@ -38,8 +41,16 @@ TEST_CASE_FIXTURE(BackupFixture,
         Texts{L"1 Software\\JunkSweepTest\\键\\empty NULL NULL NULL NULL 0",
               L"0 Software\\JunkSweepTest\\键\\ 'it''s' 4 4 X'01000000' 0",
               L"0 Software\\JunkSweepTest\\ 'none' 3 0 X'' 3"});
+  CHECK(Query("SELECT printf('%d %s %s %d', item, root, subroot, wow64type) FROM keysecurity "
+              "WHERE resid = '20131231235959' AND length(descriptor) > 20") ==
+        Texts{L"1 HKEY_CURRENT_USER Software\\JunkSweepTest\\键 0",
+              L"1 HKEY_CURRENT_USER Software\\JunkSweepTest\\键\\empty 0"});
+  SUBCASE("as written") {}
+  // A file that knows nothing of access lists restores as before.
+  SUBCASE("of an earlier version") { Query("DROP TABLE keysecurity"); }
   CHECK(restorer->RestoreAll() == S_OK);
   CHECK(key.Get({}, L"none") == RegValue{REG_BINARY, ""});
+  CHECK(key.Get(L"键", L"it's") == DwordValue(1));
   CHECK(Query("SELECT resid FROM datainfo UNION SELECT resid FROM headinfo").empty());
 }
 

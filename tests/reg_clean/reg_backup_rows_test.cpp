@@ -119,10 +119,10 @@ TEST_CASE_FIXTURE(BackupFixture,
   for (const TestKey* tested : {&machine_key, &key}) {
     tested->Set(L"tree\\a", L"v", DwordValue(1));
     tested->Set(L"tree\\b\\c", L"v", DwordValue(2));
+    tested->Deny(L"tree\\b", KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS);
   }
   const Texts before = machine_key.Dump();
-  for (const TestKey* tested : {&machine_key, &key})
-    tested->Deny(L"tree\\b", KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS);
+  const std::wstring machine_list = machine_key.AccessList(L"tree\\b");
   REQUIRE(backup.Open());
   {
     const ImportHook hook(nullptr, "RegSetKeySecurity", RefuseNewAccessList);
@@ -138,6 +138,7 @@ TEST_CASE_FIXTURE(BackupFixture,
   CHECK(Query("SELECT count(*) FROM datainfo") == Texts{L"2"});
   CHECK(restorer->RestoreNewest() == S_OK);
   CHECK(machine_key.Dump() == before);
+  CHECK(machine_key.AccessList(L"tree\\b") == machine_list);
 }
 
 TEST_CASE_FIXTURE(BackupFixture,

@@ -3,6 +3,7 @@
 
 #include "core/platform/win32.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,12 @@ RegKey RegOpenKeyForReadWithAclRepair(HKEY root, const std::wstring& path);
 std::optional<RegValue> RegReadValueWithAclRepair(HKEY root, const std::wstring& path,
                                                   const std::wstring& name);
 
+// The key's own access list, in a self-relative descriptor that `WriteKeyAccessList` takes. Nothing
+// when the key may not be asked.
+std::optional<std::string> ReadKeyAccessList(HKEY key);
+// The key needs WRITE_DAC.
+bool WriteKeyAccessList(HKEY key, const std::string& descriptor);
+
 // Owned by Administrators, with full access for them and for LocalSystem.
 UniqueLocal<PSECURITY_DESCRIPTOR> BuildAdminSystemFullAccessSD();
 
@@ -39,6 +46,10 @@ struct FormerAccessList {
   std::string descriptor;
 };
 
+// Told a key's path below the root and the access list that it has, before the list is replaced.
+// False keeps the key as it is, and ends the take-over there.
+using KeepAccessList = std::function<bool(const std::wstring& path, const std::string& descriptor)>;
+
 // Where a tree may be taken over. Outside the users' hives alone, what a user may not change there
 // stays so: taken over and removed, it could be made anew by the user, as its owner.
 enum class TakeOver { kAnywhere, kOutsideUsersHives };
@@ -50,7 +61,7 @@ enum class TakeOver { kAnywhere, kOutsideUsersHives };
 class KeyTreeTakeOver {
  public:
   KeyTreeTakeOver(HKEY root, const std::wstring& path, RegView view,
-                  TakeOver where = TakeOver::kAnywhere);
+                  TakeOver where = TakeOver::kAnywhere, const KeepAccessList& keep = {});
   KeyTreeTakeOver(const KeyTreeTakeOver&) = delete;
   KeyTreeTakeOver& operator=(const KeyTreeTakeOver&) = delete;
   ~KeyTreeTakeOver();
