@@ -20,8 +20,8 @@ void NoteFailure(std::wstring_view routine, std::wstring_view call, LSTATUS stat
 }  // namespace
 
 LSTATUS CleanValue(const RegScanLocation& location) {
-  LSTATUS status =
-      DeleteRegValue(location.root, location.key_path, location.value_name, location.view);
+  const RegScanLocation place = location.InItsHalf();
+  LSTATUS status = DeleteRegValue(place.root, place.key_path, place.value_name, place.view);
   if (status == ERROR_FILE_NOT_FOUND) status = ERROR_SUCCESS;
   if (status != ERROR_SUCCESS)
     NoteFailure(L"CleanValue", L"RegDeleteValueW", status, location, ValueName::kAppended);
@@ -29,8 +29,9 @@ LSTATUS CleanValue(const RegScanLocation& location) {
 }
 
 LSTATUS CleanKey(const RegScanLocation& location) {
-  const LSTATUS status = DeleteRegKeyTree(location.root, location.key_path, location.view,
-                                          TakeOver::kOutsideUsersHives);
+  const RegScanLocation place = location.InItsHalf();
+  const LSTATUS status =
+      DeleteRegKeyTree(place.root, place.key_path, place.view, TakeOver::kOutsideUsersHives);
   if (status != ERROR_SUCCESS)
     NoteFailure(L"CleanKey", L"SHDeleteKeyW", status, location, ValueName::kOmitted);
   return status;

@@ -8,6 +8,8 @@
 
 namespace zjunksweep {
 
+// Below HKEY_CLASSES_ROOT each acts in the half in which the item was found, when that is known.
+
 // A key or a value that is missing counts as done.
 LSTATUS CleanValue(const RegScanLocation& location);
 

@@ -106,14 +106,18 @@ LSTATUS AddKeyTreeWithTakeOver(const RegBackupRow& item, RegBackupRows& rows,
   return AddKeyTree(item, rows, nullptr);
 }
 
-std::optional<RegBackupRows> ReadRows(const RegBackupRow& item, auto add) {
+// HKEY_CLASSES_ROOT's halves are read apart, each where the item may be.
+std::optional<RegBackupRows> ReadRows(const RegScanLocation& location, auto add) {
+  const RegBackupRow item{location.root, location.key_path, location.view, location.value_name};
   RegBackupRows rows;
   const auto read = [&](const RegBackupRow& part) {
     const LSTATUS status = add(part, rows);
     return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
   };
-  if (!read(item)) return std::nullopt;
-  if (item.root == HKEY_CLASSES_ROOT &&
+  const bool is_classes = item.root == HKEY_CLASSES_ROOT;
+  if ((!is_classes || location.classes_half != ClassesHalf::kUser) && !read(item))
+    return std::nullopt;
+  if (is_classes && location.classes_half != ClassesHalf::kMachine &&
       !read({HKEY_CURRENT_USER, ClassesPath(item.key_path), item.view, item.value_name})) {
     return std::nullopt;
   }
@@ -128,7 +132,7 @@ bool IsInPlace(const RegBackupRow& row, const KeyPlace& place) {
 }  // namespace
 
 std::optional<RegBackupRows> ReadValueRows(const RegScanLocation& location) {
-  return ReadRows({location.root, location.key_path, location.view, location.value_name}, AddValue);
+  return ReadRows(location, AddValue);
 }
 
 std::optional<RegBackupRows> ReadKeyTreeRows(const RegScanLocation& location,
@@ -138,11 +142,14 @@ std::optional<RegBackupRows> ReadKeyTreeRows(const RegScanLocation& location,
   const auto add = [&](const RegBackupRow& item, RegBackupRows& rows) {
     return AddKeyTreeWithTakeOver(item, rows, access_rows, keep);
   };
-  auto rows = ReadRows({location.root, location.key_path, location.view}, add);
+  RegScanLocation key = location;
+  key.value_name.clear();
+  auto rows = ReadRows(key, add);
   // Under another user's token the classes' two halves may not be those that the root shows.
+  const RegScanLocation place = location.InItsHalf();
   const bool is_unaccounted_for =
       rows && rows->empty() &&
-      RegKey::Open(location.root, location.key_path, KEY_READ, location.view).error() !=
+      RegKey::Open(place.root, place.key_path, KEY_READ, place.view).error() !=
           ERROR_FILE_NOT_FOUND;
   return is_unaccounted_for ? std::nullopt : std::move(rows);
 }

@@ -20,11 +20,20 @@ std::wstring_view GetShortRootName(HKEY root) {
 }  // namespace
 
 RegScanLocation RegScanLocation::SubKey(std::wstring_view path) const {
-  return {scanner_name, category, root, Concat(key_path, path, L"\\"), {}, view};
+  return {scanner_name, category, root, Concat(key_path, path, L"\\"), {}, view, classes_half};
 }
 
 RegScanLocation RegScanLocation::Value(std::wstring_view name) const {
-  return {scanner_name, category, root, key_path, std::wstring(name), view};
+  return {scanner_name, category, root, key_path, std::wstring(name), view, classes_half};
+}
+
+RegScanLocation RegScanLocation::InItsHalf() const {
+  if (root != HKEY_CLASSES_ROOT || classes_half == ClassesHalf::kUnknown) return *this;
+  RegScanLocation place = *this;
+  place.root = classes_half == ClassesHalf::kUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
+  place.key_path = Concat(L"Software\\Classes\\", key_path);
+  place.classes_half = ClassesHalf::kUnknown;
+  return place;
 }
 
 bool RegScanLocation::operator<(const RegScanLocation& other) const {

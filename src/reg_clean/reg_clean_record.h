@@ -12,6 +12,9 @@
 
 namespace zjunksweep {
 
+// HKEY_CLASSES_ROOT shows the machine's classes with the user's laid over them.
+enum class ClassesHalf { kUnknown, kMachine, kUser };
+
 struct RegScanLocation {
   // The key at `path` below this one, without a value name.
   RegScanLocation SubKey(std::wstring_view path) const;
@@ -21,6 +24,10 @@ struct RegScanLocation {
   // By root, key path, value name and view. Letter case counts.
   bool operator<(const RegScanLocation& other) const;
 
+  // The same place, named in the half of HKEY_CLASSES_ROOT in which the scan found it. Any other
+  // place stays as it is.
+  RegScanLocation InItsHalf() const;
+
   std::wstring scanner_name;
   RegCategory category = RegCategory::kNone;
   HKEY root = nullptr;
@@ -29,6 +36,8 @@ struct RegScanLocation {
   // Empty for a whole key.
   std::wstring value_name;
   RegView view = RegView::kDefault;
+  // Below HKEY_CLASSES_ROOT: where the item was found, and where alone it is changed.
+  ClassesHalf classes_half = ClassesHalf::kUnknown;
 };
 
 // Removes the item. ERROR_SUCCESS when it is gone.

@@ -46,19 +46,23 @@ bool RunScanner(CRegistryData& owner, const RegScannerDescriptor& scanner, RegSc
   return ScanKey(owner, scanner, key);
 }
 
-// The item's place as the system names it, so that one key reached in both views, in two spellings
-// or through HKEY_CLASSES_ROOT and its machine's half is one place. A key's name ends with a
-// backslash, which no name of a key does, and a value's with the value's name after two.
-std::wstring IdentifyPlace(const RegCleanRecord& record) {
-  const RegScanLocation& location = record.location;
+// Where the item's key really lies. Nothing when the system does not tell.
+std::optional<std::wstring> GetItemKeyName(const RegScanLocation& location) {
   const RegKey key = RegKey::Open(location.root, location.key_path, KEY_QUERY_VALUE, location.view);
-  std::optional<std::wstring> name = key ? GetRealKeyName(key.get()) : std::nullopt;
-  if (!name) {
-    name = Concat(BuildRegistryPathText(location, ValueName::kOmitted), L"|",
-                  std::to_wstring(static_cast<int32_t>(location.view)));
-  }
+  return key ? GetRealKeyName(key.get()) : std::nullopt;
+}
+
+// The item's place by the real name of its key, so that one key reached in both views, in two
+// spellings or through HKEY_CLASSES_ROOT and its machine's half is one place. A key's name ends
+// with a backslash, which no name of a key does, and a value's with the value's name after two.
+std::wstring IdentifyPlace(const RegCleanRecord& record,
+                           const std::optional<std::wstring>& real_name) {
+  const RegScanLocation& location = record.location;
+  const std::wstring name =
+      real_name.value_or(Concat(BuildRegistryPathText(location, ValueName::kOmitted), L"|",
+                                std::to_wstring(static_cast<int32_t>(location.view))));
   const bool is_value = record.clean_routine == CleanValue;
-  return ToLowerCopy(Concat(*name, L"\\", is_value ? Concat(L"\\", location.value_name) : L""));
+  return ToLowerCopy(Concat(name, L"\\", is_value ? Concat(L"\\", location.value_name) : L""));
 }
 
 }  // namespace
@@ -80,18 +84,23 @@ bool CRegistryData::RunScanners(RegCategory category, FoundCallback on_found, St
   return true;
 }
 
-std::optional<bool> CRegistryData::ReportNewItem(const RegCleanRecord& record) {
-  if (GetSregtrashList().Contains(BuildRegistryPathText(record.location))) return std::nullopt;
-  if (!found_.insert(IdentifyPlace(record)).second) return std::nullopt;
+std::optional<bool> CRegistryData::ReportNewItem(RegCleanRecord record) {
+  RegScanLocation& location = record.location;
+  if (GetSregtrashList().Contains(BuildRegistryPathText(location))) return std::nullopt;
+  const auto real_name = GetItemKeyName(location);
+  if (!found_.insert(IdentifyPlace(record, real_name)).second) return std::nullopt;
+  if (location.root == HKEY_CLASSES_ROOT && real_name) {
+    location.classes_half = IsInUsersHive(*real_name) ? ClassesHalf::kUser : ClassesHalf::kMachine;
+  }
   return on_found_(record);
 }
 
 bool CRegistryData::ReportFoundItem(RegCleanRecord record) {
-  return ReportNewItem(record).value_or(true);
+  return ReportNewItem(std::move(record)).value_or(true);
 }
 
 bool CRegistryData::ReportFoundItemCounted(RegCleanRecord record) {
-  const std::optional<bool> go_on = ReportNewItem(record);
+  const std::optional<bool> go_on = ReportNewItem(std::move(record));
   if (go_on == true) CountExtensionItem();
   return go_on.value_or(true);
 }

@@ -31,7 +31,7 @@ class CRegistryData {
 
  private:
   // The callback's answer, or nothing when the item is not handed out.
-  std::optional<bool> ReportNewItem(const RegCleanRecord& record);
+  std::optional<bool> ReportNewItem(RegCleanRecord record);
 
   FoundCallback on_found_;
   StopCheck must_stop_;

@@ -236,6 +236,52 @@ TEST_CASE("a key of the user's hive that its access list keeps is not taken over
   CHECK(locked.AccessList() == list);
 }
 
+// Windows shows the user's classes through HKEY_CLASSES_ROOT in place of the machine's keys of the
+// same name; Wine shows the machine's alone. This lays the user's over them for the types named
+// "zjslm.".
+LSTATUS WINAPI OpenMergedClasses(HKEY parent, const wchar_t* path, DWORD options, REGSAM access,
+                                 HKEY* key) {
+  if (parent == HKEY_CLASSES_ROOT && path != nullptr &&
+      std::wstring_view(path).starts_with(L"zjslm.")) {
+    const std::wstring user_path = Concat(L"Software\\Classes\\", path);
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, user_path.c_str(), options, access, key) == ERROR_SUCCESS)
+      return ERROR_SUCCESS;
+  }
+  return RegOpenKeyExW(parent, path, options, access, key);
+}
+
+TEST_CASE("a class is cleaned only in the half of the classes in which it was found") {
+  const std::wstring command = L"zjslm.type\\shell\\open\\command";
+  const TestKey machine(HKEY_LOCAL_MACHINE, L"Software\\Classes\\zjslm.type");
+  const TestKey user(HKEY_CURRENT_USER, L"Software\\Classes\\zjslm.type");
+  machine.Set(L"shell\\open\\command", L"", TextValue(L"C:\\windows\\notepad.exe \"%1\""));
+  user.Set(L"shell\\open\\command", L"", TextValue(L"C:\\gone\\zjslm.exe \"%1\""));
+  const Texts machine_before = machine.Dump();
+  const Texts user_before = user.Dump();
+  RegistryEngine engine;
+  const ImportHook hook(engine.module(), "RegOpenKeyExW", OpenMergedClasses);
+  const Library library;
+  const auto restorer = library.Create<IZCleanRegBackup>();
+  const ScopeExit put_back([&] { restorer->RestoreAll(); });
+  const Texts found = {L"HKCR\\zjslm.type\\Shell\\Open\\command\\",
+                       L"HKCR\\zjslm.type\\shell\\open\\command\\"};
+  REQUIRE(engine.ScanPlanted() == found);
+
+  // The first item of the key removes the user's, or the user did so before the clean.
+  bool is_backed_up = true;
+  SUBCASE("cleaned twice") {}
+  SUBCASE("gone since the scan") {
+    DeleteRegKeyTree(HKEY_CURRENT_USER, user.Path(), RegView::kDefault);
+    is_backed_up = false;
+  }
+  CHECK(engine.CleanPlanted() == Texts{L"1 " + found[0], L"1 " + found[1]});
+  CHECK(machine.Dump() == machine_before);
+  CHECK_FALSE(user.Exists(L"shell\\open\\command"));
+  CHECK(restorer->RestoreAll() == S_OK);
+  CHECK(machine.Dump() == machine_before);
+  CHECK(user.Dump() == (is_backed_up ? user_before : Texts{}));
+}
+
 }  // namespace
 
 }  // namespace zjunksweep

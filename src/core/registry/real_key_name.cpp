@@ -105,8 +105,10 @@ bool LiesInOneOf(HKEY key, const std::vector<std::wstring>& trees) {
 
 bool LiesInUsersHive(HKEY key) {
   const auto name = GetRealKeyName(key);
-  return !name || StartsWithNoCase(*name, kUsersHive);
+  return !name || IsInUsersHive(*name);
 }
+
+bool IsInUsersHive(std::wstring_view real_name) { return StartsWithNoCase(real_name, kUsersHive); }
 
 std::optional<std::wstring> GetRealKeyName(HKEY key) {
   static const auto query_object =

@@ -17,6 +17,8 @@ std::optional<std::wstring> GetRealKeyName(HKEY key);
 // Whether the key lies in the hive of a user, or in that of a user's classes. True also when the
 // system does not tell where it lies.
 bool LiesInUsersHive(HKEY key);
+// The same for a key's real name.
+bool IsInUsersHive(std::wstring_view real_name);
 
 // Opens a key that is to be changed. Where any program of the user may make links, a key whose real
 // name lies outside the trees that its path names is refused with ERROR_ACCESS_DENIED: below
