@@ -6,7 +6,9 @@
 #include <shlwapi.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <tuple>
 #include <utility>
@@ -28,6 +30,8 @@ namespace {
 struct FileTestCache {
   CriticalSection lock;
   std::map<std::tuple<RegView, FileTestMode, VariableSource, std::wstring>, bool> is_missing;
+  // By the drive's letter, from 'a'.
+  std::array<std::optional<bool>, 26> is_drive_undecided;
 };
 
 FileTestCache& GetFileTestCache() {
@@ -65,9 +69,13 @@ DWORD GetFileAttributes(const std::wstring& path) {
 // see the drives that the user mapped.
 bool IsOnUndecidedDrive(std::wstring_view path) {
   if (path.size() < 2 || !IsAsciiLetter(path[0]) || path[1] != L':') return false;
-  const wchar_t root[] = {path[0], L':', L'\\', L'\0'};
-  const UINT type = GetDriveTypeW(root);
-  return type != DRIVE_FIXED && type != DRIVE_RAMDISK;
+  auto& known = GetFileTestCache().is_drive_undecided[ToLowerAscii(path[0]) - L'a'];
+  if (!known) {
+    const wchar_t root[] = {path[0], L':', L'\\', L'\0'};
+    const UINT type = GetDriveTypeW(root);
+    known = type != DRIVE_FIXED && type != DRIVE_RAMDISK;
+  }
+  return *known;
 }
 
 DWORD GetNativeFileAttributes(const std::wstring& path) {
@@ -161,7 +169,7 @@ bool CheckFileSlow(std::wstring_view text, RegView view, FileTestMode mode, Vari
 
 bool IsFileMissing(const std::wstring& text, const RegScanLocation& where, FileTestMode mode) {
   if (text.empty()) return true;
-  auto& [lock, is_missing] = GetFileTestCache();
+  auto& [lock, is_missing, is_drive_undecided] = GetFileTestCache();
   const ScopedLock locked(lock);
   const auto is_missing_with = [&](VariableSource source) {
     std::tuple question(where.view, mode, source, ToLowerCopy(text));
@@ -179,9 +187,10 @@ bool IsFileMissing(const std::wstring& text, const RegScanLocation& where, FileT
 }
 
 void ForgetFileTests() {
-  auto& [lock, is_missing] = GetFileTestCache();
+  auto& [lock, is_missing, is_drive_undecided] = GetFileTestCache();
   const ScopedLock locked(lock);
   is_missing.clear();
+  is_drive_undecided = {};
 }
 
 std::optional<std::wstring> GetPathInShellFolder(int csidl, const std::wstring& name) {

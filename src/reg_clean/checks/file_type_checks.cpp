@@ -35,9 +35,9 @@ bool RunsTheFileItself(const std::wstring& command) {
 
 bool CheckProgIdCommand(CRegistryData& owner, const RegScanLocation& type, std::wstring_view name) {
   const RegScanLocation key = type.SubKey(L"shell\\open\\command");
-  if (IsAdvertisedCommand(key)) return true;
   const TestedText command = CheckCommandFile(key);
-  if (!command.is_missing() || RunsTheFileItself(command.text)) return true;
+  if (!command.is_missing() || RunsTheFileItself(command.text) || IsAdvertisedCommand(key))
+    return true;
   return ReportAssociation(owner, key, name);
 }
 
