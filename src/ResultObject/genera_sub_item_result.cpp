@@ -28,13 +28,18 @@ bool ZGeneraSubItemResult::CleanFolder(const FolderHold& hold) const {
 
 bool ZGeneraSubItemResult::CleanFile(const FolderHold& hold) const {
   DWORD error = ERROR_SUCCESS;
+  FileFate fate = FileFate::kGone;
   if (!RemoveHeldEntry(hold, EntryShape::kFile)) {
-    // The helpers go by the path, so only where it still leads to the held folder.
-    error =
-        hold.way == FolderHold::Way::kHeld ? TrySpecialOperation(GetLastError()) : GetLastError();
+    error = GetLastError();
+    fate = GetHeldEntryFate(hold);
+    // The helpers go by the path, which leads to the held folder only while the file is in it: an
+    // emptied folder may have become a link.
+    if (hold.way == FolderHold::Way::kHeld && fate != FileFate::kGone) {
+      error = TrySpecialOperation(error);
+      if (error != ERROR_SUCCESS) fate = GetHeldEntryFate(hold);
+    }
   }
-  const bool done =
-      error == ERROR_SUCCESS || DealWithSepcialFile(GetPath(), GetHeldEntryFate(hold), error);
+  const bool done = error == ERROR_SUCCESS || DealWithSepcialFile(GetPath(), fate, error);
   ZLOG(kWarning) << L"DeleteFile, Path: " << GetPath() << L" result = " << done << L" Err: "
                  << error;
   if (!done) {

@@ -148,6 +148,25 @@ TEST_CASE("a held folder that becomes a link leads the clean nowhere") {
   CHECK(ListTree(WorkPath(L"theirs")) == Texts{L"1", L"2", L"3"});
 }
 
+TEST_CASE("a file gone from its held folder is given to no module, which would go by its path") {
+  const SuiteKey suite;
+  InstallFromStock(L"zvapi.dll");
+  for (const wchar_t* name : {L"a\\1.dat", L"a\\2.dat", L"theirs\\2.dat"}) MakeFile(WorkPath(name));
+  TestEngine engine(
+      {{1, 1, R"(<specialop><item op="1" file="*.dat"/></specialop>)" + Rules(Dir(L"a"))}});
+  engine.Scan({1});
+  // Its owner empties the folder and makes it a link.
+  bool exchanged = false;
+  const RemovalHook exchange(engine.module(), [&] {
+    if (std::exchange(exchanged, true)) return;
+    DeleteFileW(WorkPath(L"a\\2.dat").c_str());
+    ExchangeHeldFolderForLink(WorkPath(L"a"), WorkPath(L"away"), WorkPath(L"theirs"));
+  });
+  engine.Clean({1});
+  CHECK(exchanged);
+  CHECK(ListTree(WorkPath(L"theirs")) == Texts{L"2.dat"});
+}
+
 TEST_CASE("nothing is deleted in a folder that cannot be held, and nothing counts as cleaned") {
   for (const wchar_t* name : {L"a\\1", L"b\\2", L"b\\sub\\3"}) MakeFile(WorkPath(name));
   TestEngine engine({{1, 1, Rules(Dir(L"a") + Dir(L"b", kWholeTree))}});
