@@ -2,6 +2,7 @@
 
 #include "core/log/log.h"
 #include "core/registry/key_removal.h"
+#include "core/registry/user_key_rights.h"
 #include "core/text/strings.h"
 #include "reg_clean/clean_failures.h"
 
@@ -21,7 +22,10 @@ void NoteFailure(std::wstring_view routine, std::wstring_view call, LSTATUS stat
 
 LSTATUS CleanValue(const RegScanLocation& location) {
   const RegScanLocation place = location.InItsHalf();
-  LSTATUS status = DeleteRegValue(place.root, place.key_path, place.value_name, place.view);
+  LSTATUS status =
+      MayUserChangeKey(place.root, place.key_path, place.view, UserKeyChange::kRemoveValues)
+          ? DeleteRegValue(place.root, place.key_path, place.value_name, place.view)
+          : ERROR_ACCESS_DENIED;
   if (status == ERROR_FILE_NOT_FOUND) status = ERROR_SUCCESS;
   if (status != ERROR_SUCCESS)
     NoteFailure(L"CleanValue", L"RegDeleteValueW", status, location, ValueName::kAppended);
@@ -31,7 +35,9 @@ LSTATUS CleanValue(const RegScanLocation& location) {
 LSTATUS CleanKey(const RegScanLocation& location) {
   const RegScanLocation place = location.InItsHalf();
   const LSTATUS status =
-      DeleteRegKeyTree(place.root, place.key_path, place.view, TakeOver::kOutsideUsersHives);
+      MayUserChangeKey(place.root, place.key_path, place.view, UserKeyChange::kRemoveTree)
+          ? DeleteRegKeyTree(place.root, place.key_path, place.view, TakeOver::kOutsideUsersHives)
+          : ERROR_ACCESS_DENIED;
   if (status != ERROR_SUCCESS)
     NoteFailure(L"CleanKey", L"SHDeleteKeyW", status, location, ValueName::kOmitted);
   return status;

@@ -8,7 +8,9 @@
 
 namespace zjunksweep {
 
-// Below HKEY_CLASSES_ROOT each acts in the half in which the item was found, when that is known.
+// Below HKEY_CLASSES_ROOT each acts in the half in which the item was found, when that is known. In
+// a user's hive each changes only what the user could change, and refuses the rest with
+// ERROR_ACCESS_DENIED.
 
 // A key or a value that is missing counts as done.
 LSTATUS CleanValue(const RegScanLocation& location);

@@ -5,6 +5,8 @@
 
 #include "core/platform/scope_exit.h"
 #include "core/registry/key_removal.h"
+#include "core/registry/real_key_name.h"
+#include "core/text/letter_case.h"
 #include "core/text/strings.h"
 #include "support/engine.h"
 #include "support/files.h"
@@ -15,6 +17,7 @@
 #include "support/registry.h"
 #include "support/stock.h"
 #include "support/test.h"
+#include "support/user_rights.h"
 
 namespace zjunksweep {
 namespace {
@@ -234,6 +237,63 @@ TEST_CASE("a key of the user's hive that its access list keeps is not taken over
         Texts{L"0 HKCU\\Software\\zjslLocked\\", L"1 HKCU\\Software\\zjslOpen\\"});
   CHECK(locked.Exists());
   CHECK(locked.AccessList() == list);
+}
+
+// A key that the system owns below the user's hive, such as an empty Software\Policies, may be
+// deleted by administrators while the user may only read it.
+TEST_CASE("in the user's hive the clean removes only what the user could remove") {
+  // Each case has entries of its own, since what failed once is not found again that day.
+  std::wstring name;
+  // The user may only read the keys whose names end so, and no key's name ends in a backslash.
+  std::wstring_view refused_end = L"\\";
+  Texts cleaned = {L"1 ", L"1 ", L"1 ", L"1 "};
+  SUBCASE("the user may remove them") { name = L"zjslA"; }
+  SUBCASE("the user may only read them") {
+    name = L"zjslB";
+    refused_end = {};
+    cleaned = {L"0 ", L"0 ", L"0 ", L"1 "};
+  }
+  SUBCASE("the user may not remove a key below one") {
+    name = L"zjslC";
+    refused_end = L"\\zjslInner";
+    cleaned = {L"0 ", L"1 ", L"1 ", L"1 "};
+  }
+  const std::wstring file_type =
+      Concat(kUserRun.substr(0, kUserRun.rfind(L'\\')), L"\\Explorer\\FileExts\\.", name);
+  const std::wstring policies = Concat(L"HKCU\\Software\\", name, L"Policies");
+  PlantedEntries planted;
+  planted.Set(file_type + L"\\zjslInner", L"zjsl", TextValue(L"zjsl"));
+  planted.Set(kUserRun, name, TextValue(L"C:\\gone\\zjsl.exe"));
+  planted.Create(policies);
+  planted.Set(kRun, name, TextValue(L"C:\\gone\\zjsl.exe"), RegView::kDefault);
+  const Texts found = {file_type + L"\\", Concat(kUserRun, L"\\", name), policies + L"\\",
+                       Concat(kRun, L"\\", name)};
+  for (size_t index = 0; index < found.size(); ++index) cleaned[index] += found[index];
+  const Texts before = DumpRegistry();
+  RegistryEngine engine;
+  const Library library;
+  const auto restorer = library.Create<IZCleanRegBackup>();
+  const ScopeExit put_back([&] { restorer->RestoreAll(); });
+  const UserRightsByKey rights(engine.module(), [&](const std::wstring& key) -> ACCESS_MASK {
+    return EndsWithNoCase(key, refused_end) ? KEY_READ : KEY_ALL_ACCESS;
+  });
+  REQUIRE(engine.ScanPlanted() == found);
+
+  Texts outcome = engine.CleanPlanted();
+  std::ranges::sort(outcome);
+  CHECK(outcome == cleaned);
+  const auto is_kept = [&](size_t index) { return cleaned[index].starts_with(L'0'); };
+  CHECK(RegKey::Open(HKEY_CURRENT_USER, file_type.substr(5) + L"\\zjslInner").error() ==
+        (is_kept(0) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND));
+  CHECK(RegKey::Open(HKEY_CURRENT_USER, kUserRun.substr(5)).Read(name).has_value() == is_kept(1));
+  CHECK(RegKey::Open(HKEY_CURRENT_USER, policies.substr(5)).error() ==
+        (is_kept(2) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND));
+  // The machine's value is not asked about.
+  const Texts asked = UserRightsByKey::asked();
+  CHECK_FALSE(asked.empty());
+  CHECK(std::ranges::all_of(asked, [](const std::wstring& key) { return IsInUsersHive(key); }));
+  CHECK(restorer->RestoreNewest() == S_OK);
+  CHECK(DumpRegistry() == before);
 }
 
 // Windows shows the user's classes through HKEY_CLASSES_ROOT in place of the machine's keys of the

@@ -3,8 +3,11 @@
 #include <aclapi.h>
 #include <sddl.h>
 
+#include <map>
 #include <utility>
 #include <vector>
+
+#include "core/registry/real_key_name.h"
 
 namespace zjunksweep {
 namespace {
@@ -32,6 +35,33 @@ BOOL WINAPI GrantByPath(PSECURITY_DESCRIPTOR /*descriptor*/, HANDLE /*token*/, D
                         PGENERIC_MAPPING /*mapping*/, PPRIVILEGE_SET /*privileges*/,
                         LPDWORD /*privileges_size*/, LPDWORD granted, LPBOOL is_granted) {
   *granted = rights_by_path(described_path);
+  *is_granted = *granted != 0;
+  return TRUE;
+}
+
+UserRightsByKey::Rights rights_by_key;
+// The name of the key whose access list each buffer holds.
+std::map<const void*, std::wstring> described_keys;
+std::vector<std::wstring> asked_keys;
+
+LSTATUS WINAPI RegGetKeySecurityNoting(HKEY key, SECURITY_INFORMATION wanted,
+                                       PSECURITY_DESCRIPTOR descriptor, DWORD* size) {
+  const LSTATUS status = RegGetKeySecurity(key, wanted, descriptor, size);
+  if (status == ERROR_SUCCESS && descriptor != nullptr)
+    described_keys[descriptor] = GetRealKeyName(key).value_or(L"");
+  return status;
+}
+
+BOOL WINAPI GrantByKey(PSECURITY_DESCRIPTOR descriptor, HANDLE token, DWORD wanted,
+                       PGENERIC_MAPPING mapping, PPRIVILEGE_SET privileges, LPDWORD privileges_size,
+                       LPDWORD granted, LPBOOL is_granted) {
+  const auto described = described_keys.find(descriptor);
+  if (described == described_keys.end()) {
+    return AccessCheck(descriptor, token, wanted, mapping, privileges, privileges_size, granted,
+                       is_granted);
+  }
+  asked_keys.push_back(described->second);
+  *granted = rights_by_key(described->second);
   *is_granted = *granted != 0;
   return TRUE;
 }
@@ -104,6 +134,20 @@ UserRightsByPath::UserRightsByPath(HMODULE module, Rights rights)
 }
 
 UserRightsByPath::~UserRightsByPath() { rights_by_path = nullptr; }
+
+UserRightsByKey::UserRightsByKey(HMODULE module, Rights rights)
+    : descriptor_hook_(module, "RegGetKeySecurity", RegGetKeySecurityNoting),
+      check_hook_(module, "AccessCheck", GrantByKey) {
+  rights_by_key = std::move(rights);
+  asked_keys.clear();
+}
+
+UserRightsByKey::~UserRightsByKey() {
+  rights_by_key = nullptr;
+  described_keys.clear();
+}
+
+std::vector<std::wstring> UserRightsByKey::asked() { return asked_keys; }
 
 UserMayNotDelete::UserMayNotDelete(HMODULE module)
     : hook_(module, "AccessCheck", GrantAllButDeletion) {}

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "support/import_hook.h"
 
@@ -29,6 +30,22 @@ class UserRightsByPath {
   using Rights = std::function<ACCESS_MASK(const std::wstring& path)>;
   UserRightsByPath(HMODULE module, Rights rights);
   ~UserRightsByPath();
+
+ private:
+  ImportHook descriptor_hook_;
+  ImportHook check_hook_;
+};
+
+// While this lives, each access check of the module on an access list that it read from a registry
+// key answers what `rights` gives for that key, named as the kernel names it, such as
+// "\REGISTRY\USER\S-1-5-21-0-0-0-1000\Software". Other checks are answered as Wine answers them.
+class UserRightsByKey {
+ public:
+  using Rights = std::function<ACCESS_MASK(const std::wstring& key_name)>;
+  UserRightsByKey(HMODULE module, Rights rights);
+  ~UserRightsByKey();
+  // The keys that the module asked about, in order.
+  static std::vector<std::wstring> asked();
 
  private:
   ImportHook descriptor_hook_;

@@ -3,66 +3,18 @@
 #include "core/platform/win32.h"
 
 #include <aclapi.h>
-#include <sddl.h>
 
-#include <algorithm>
-#include <iterator>
 #include <optional>
-#include <vector>
 
 #include "core/files/file_status.h"
 #include "core/files/link_watch.h"
 #include "core/files/path_text.h"
+#include "core/platform/unelevated_token.h"
 #include "core/platform/unique_resource.h"
 #include "core/text/strings.h"
 
 namespace zjunksweep {
 namespace {
-
-// An ordinary user's rights: the administrators and the system count only to deny, and no privilege
-// holds.
-UniqueHandle RestrictToOrdinaryUser(HANDLE token) {
-  UniqueLocal<PSID> administrators;
-  UniqueLocal<PSID> system;
-  if (!ConvertStringSidToSidW(L"S-1-5-32-544", administrators.put()) ||
-      !ConvertStringSidToSidW(L"S-1-5-18", system.put())) {
-    return {};
-  }
-  SID_AND_ATTRIBUTES deny_only[] = {{administrators.get(), 0}, {system.get(), 0}};
-  // Named one by one as well, since not every system drops them all by the flag alone.
-  DWORD size = 0;
-  GetTokenInformation(token, TokenPrivileges, nullptr, 0, &size);
-  std::vector<BYTE> held(std::max<DWORD>(size, sizeof(TOKEN_PRIVILEGES)));
-  auto* privileges = reinterpret_cast<TOKEN_PRIVILEGES*>(held.data());
-  if (!GetTokenInformation(token, TokenPrivileges, privileges, size, &size)) return {};
-  UniqueHandle restricted;
-  if (!CreateRestrictedToken(token, DISABLE_MAX_PRIVILEGE, std::size(deny_only), deny_only,
-                             privileges->PrivilegeCount, privileges->Privileges, 0, nullptr,
-                             restricted.put())) {
-    return {};
-  }
-  UniqueHandle checked;
-  DuplicateToken(restricted.get(), SecurityIdentification, checked.put());
-  return checked;
-}
-
-// The token of the user's unelevated programs: the linked one of an elevated process. Without one,
-// as on Windows XP, with UAC off or in a host that runs as LocalSystem, the process's own cut down
-// to an ordinary user's, since its own rights would pass every check.
-UniqueHandle OpenUnelevatedToken() {
-  UniqueHandle process;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY | TOKEN_DUPLICATE, process.put()))
-    return {};
-  TOKEN_ELEVATION_TYPE type = TokenElevationTypeDefault;
-  DWORD size = 0;
-  TOKEN_LINKED_TOKEN linked{};
-  if (GetTokenInformation(process.get(), TokenElevationType, &type, sizeof type, &size) &&
-      type == TokenElevationTypeFull &&
-      GetTokenInformation(process.get(), TokenLinkedToken, &linked, sizeof linked, &size)) {
-    return UniqueHandle(linked.LinkedToken);
-  }
-  return RestrictToOrdinaryUser(process.get());
-}
 
 // Nothing when the access list or the token cannot be read.
 std::optional<ACCESS_MASK> GetUserRights(const std::wstring& path) {
@@ -75,17 +27,9 @@ std::optional<ACCESS_MASK> GetUserRights(const std::wstring& path) {
           nullptr, nullptr, nullptr, nullptr, descriptor.put()) != ERROR_SUCCESS) {
     return std::nullopt;
   }
-  GENERIC_MAPPING mapping = {FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE,
-                             FILE_ALL_ACCESS};
-  PRIVILEGE_SET privileges;
-  DWORD privileges_size = sizeof privileges;
-  DWORD granted = 0;
-  BOOL is_granted = FALSE;
-  if (!AccessCheck(descriptor.get(), token.get(), MAXIMUM_ALLOWED, &mapping, &privileges,
-                   &privileges_size, &granted, &is_granted)) {
-    return std::nullopt;
-  }
-  return is_granted ? granted : 0;
+  return GetGrantedRights(
+      token.get(), descriptor.get(),
+      {FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE, FILE_ALL_ACCESS});
 }
 
 // The drive's root at last.
