@@ -123,14 +123,17 @@ bool GrantBelow(HKEY key, const std::wstring& path, RegView view, PSECURITY_DESC
 
 }  // namespace
 
-std::optional<std::string> ReadKeyAccessList(HKEY key) {
+std::optional<std::string> ReadKeySecurity(HKEY key, SECURITY_INFORMATION parts) {
   DWORD size = 0;
-  RegGetKeySecurity(key, DACL_SECURITY_INFORMATION, nullptr, &size);
+  RegGetKeySecurity(key, parts, nullptr, &size);
   std::string descriptor(size, '\0');
-  if (size == 0 ||
-      RegGetKeySecurity(key, DACL_SECURITY_INFORMATION, descriptor.data(), &size) != ERROR_SUCCESS)
+  if (size == 0 || RegGetKeySecurity(key, parts, descriptor.data(), &size) != ERROR_SUCCESS)
     return std::nullopt;
   return descriptor;
+}
+
+std::optional<std::string> ReadKeyAccessList(HKEY key) {
+  return ReadKeySecurity(key, DACL_SECURITY_INFORMATION);
 }
 
 bool WriteKeyAccessList(HKEY key, const std::string& descriptor) {

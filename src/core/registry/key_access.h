@@ -27,6 +27,8 @@ RegKey RegOpenKeyForReadWithAclRepair(HKEY root, const std::wstring& path);
 std::optional<RegValue> RegReadValueWithAclRepair(HKEY root, const std::wstring& path,
                                                   const std::wstring& name);
 
+// Those parts of the key's own descriptor, self-relative. Nothing when the key may not be asked.
+std::optional<std::string> ReadKeySecurity(HKEY key, SECURITY_INFORMATION parts);
 // The key's own access list, in a self-relative descriptor that `WriteKeyAccessList` takes. Nothing
 // when the key may not be asked.
 std::optional<std::string> ReadKeyAccessList(HKEY key);

@@ -1,7 +1,6 @@
 #include "core/registry/user_key_rights.h"
 
 #include <optional>
-#include <vector>
 
 #include "core/platform/unelevated_token.h"
 #include "core/platform/unique_resource.h"
@@ -16,12 +15,9 @@ constexpr SECURITY_INFORMATION kDescribed =
 constexpr REGSAM kAsked = READ_CONTROL | KEY_ENUMERATE_SUB_KEYS;
 
 bool IsGranted(HANDLE token, HKEY key, ACCESS_MASK wanted) {
-  DWORD size = 0;
-  RegGetKeySecurity(key, kDescribed, nullptr, &size);
-  std::vector<BYTE> descriptor(size);
-  if (size == 0 || RegGetKeySecurity(key, kDescribed, descriptor.data(), &size) != ERROR_SUCCESS)
-    return false;
-  const auto rights = GetGrantedRights(token, descriptor.data(),
+  auto descriptor = ReadKeySecurity(key, kDescribed);
+  if (!descriptor) return false;
+  const auto rights = GetGrantedRights(token, descriptor->data(),
                                        {KEY_READ, KEY_WRITE, KEY_EXECUTE, KEY_ALL_ACCESS});
   return rights && (*rights & wanted) == wanted;
 }
