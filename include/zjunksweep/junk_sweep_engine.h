@@ -23,9 +23,9 @@ enum class EngineState : uint32_t {
 };
 
 // What a clean does with an item while one of the item's programs runs. Any other value skips it.
-// An item that the rule database marks "autokill" has its programs ended under every value. Only
-// the programs of the host's own session count, and only they are ended: never a service's, nor
-// another user's.
+// An item that the rule database marks "autokill" has its programs ended under every value. A
+// program counts as running whoever runs it, but only those of the host's own user in the host's
+// own session are ended: never a service's, another user's, or one whose owner cannot be read.
 enum class RunningProgramPolicy : uint32_t {
   kSkip = 0,
   kCloseFirst = 1,

@@ -18,19 +18,19 @@ std::vector<RunningProcess> FindProcesses(std::span<const std::wstring> names) {
   std::vector<RunningProcess> processes = ListProcesses();
   if (processes.empty()) ZLOG(kInfo) << L"Enum process failed. Err: " << GetLastError();
   std::erase_if(processes, [&](const RunningProcess& process) {
-    return std::ranges::none_of(names,
-                                [&](const std::wstring& name) {
-                                  return EqualsNoCase(process.executable_name, name);
-                                }) ||
-           !IsInOwnSession(process.id);
+    return std::ranges::none_of(names, [&](const std::wstring& name) {
+      return EqualsNoCase(process.executable_name, name);
+    });
   });
   return processes;
 }
 
+// True also for a process that is gone, and for one that is not the host's user's to end.
 bool KillProcess(DWORD id) {
   const UniqueHandle process(OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION, FALSE, id));
   // That is the error for a process which is gone already.
   if (!process) return GetLastError() == ERROR_INVALID_PARAMETER;
+  if (!IsHostUsersOwn(process.get())) return true;
   DWORD exit_code = 0;
   GetExitCodeProcess(process.get(), &exit_code);
   return TerminateProcess(process.get(), exit_code);

@@ -1,5 +1,4 @@
-// The programs that an item names by their executable files, in any case of letters, among those of
-// the host's own session.
+// The programs that an item names by their executable files, in any case of letters.
 #pragma once
 
 #include <span>
@@ -7,10 +6,11 @@
 
 namespace zjunksweep {
 
-// False also when the processes cannot be listed.
+// Whoever runs them and in whichever session. False when the processes cannot be listed.
 bool IsRuleProcessRunning(std::span<const std::wstring> names);
 
-// Never ends the host's own process, and does not wait for the others to end.
+// Ends only those of the host's own user in the host's own session (`IsHostUsersOwn`), never the
+// host itself, and does not wait for them to end.
 void KillRuleProcesses(std::span<const std::wstring> names);
 
 }  // namespace zjunksweep

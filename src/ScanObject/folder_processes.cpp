@@ -38,7 +38,7 @@ void KillProcessesByPath(std::span<const std::wstring> folders) {
   for (const RunningProcess& running : ListProcesses()) {
     if (!MayBeEnded(running.id)) continue;
     const UniqueHandle process(OpenProcess(kAccess, FALSE, running.id));
-    if (process && RunsFromInside(process.get(), folders) && IsInOwnSession(running.id))
+    if (process && RunsFromInside(process.get(), folders) && IsHostUsersOwn(process.get()))
       TerminateProcess(process.get(), 0);
   }
 }

@@ -5,8 +5,8 @@
 
 namespace zjunksweep {
 
-// Ends the programs of the host's own session that lie inside these folders from
-// `NormalizeOrdinaryPath`, without waiting for them. Never ends the host.
+// Ends the programs of the host's own user and session (`IsHostUsersOwn`) that lie inside these
+// folders from `NormalizeOrdinaryPath`, without waiting for them. Never ends the host.
 void KillProcessesByPath(std::span<const std::wstring> folders);
 
 }  // namespace zjunksweep

@@ -362,28 +362,34 @@ TEST_CASE("a program that will not end spares its item, unless that is closed by
   CHECK(program.HasEnded());
 }
 
-TEST_CASE("only the programs of the host's own session count as running or are closed") {
+TEST_CASE("a program counts as running wherever it runs, and only the user's own are closed") {
+  using Others = OtherSessions::Processes;
   MakeFile(WorkPath(L"a\\1"));
-  MakeFile(WorkPath(L"b\\2"));
-  const std::string keeper = R"(<process name="keeper.exe"/>)";
-  TestEngine engine({{1, 1, keeper + Rules(Dir(L"a"))}, {2, 1, keeper + Rules(Dir(L"b"))}});
-  const ChildProcess service = ChildProcess::Idle(WorkPath(L"service\\keeper.exe"));
-  const ChildProcess xp_service = ChildProcess::Idle(WorkPath(L"xp\\keeper.exe"));
-  const ChildProcess other_user = ChildProcess::Idle(WorkPath(L"other\\keeper.exe"));
-  const ChildProcess unreadable = ChildProcess::Idle(WorkPath(L"unknown\\keeper.exe"));
-  const OtherSessions sessions(engine.module(),
-                               {service.id(), xp_service.id(), other_user.id(), unreadable.id()});
-  engine.Scan({1, 2});
-  CHECK_FALSE(engine->IsItemProgramRunning(1));
-  CHECK(engine.Clean({1}, kCloseFirst) == Texts{L"1 a\\1"});
-
+  TestEngine engine({{1, 1, R"(<process name="keeper.exe"/>)" + Rules(Dir(L"a"))}});
+  engine.Scan({1});
+  const std::pair<const wchar_t*, DWORD Others::*> others[] = {
+      {L"service", &Others::service},         {L"xp", &Others::xp_service},
+      {L"other", &Others::other_user},        {L"unknown", &Others::unreadable},
+      {L"account", &Others::service_account}, {L"alongside", &Others::user_alongside},
+      {L"guarded", &Others::guarded},         {L"sealed", &Others::sealed_token},
+  };
+  for (const auto& [folder, kind] : others) {
+    CAPTURE(std::wstring(folder));
+    const ChildProcess program =
+        ChildProcess::Idle(WorkPath(folder + std::wstring(L"\\keeper.exe")));
+    Others processes;
+    processes.*kind = program.id();
+    const OtherSessions sessions(engine.module(), processes);
+    CHECK(engine->IsItemProgramRunning(1) == TRUE);
+    CHECK(engine.Clean({1}, kSkip).empty());
+    CHECK(engine.Clean({1}, kCloseFirst).empty());
+    CHECK_FALSE(program.HasEnded());
+  }
   const ChildProcess own = ChildProcess::Idle(WorkPath(L"own\\keeper.exe"));
-  CHECK(engine->IsItemProgramRunning(2) == TRUE);
-  CHECK(engine.Clean({2}, kSkip).empty());
-  CHECK(engine.Clean({2}, kCloseFirst) == Texts{L"1 b\\2"});
+  const OtherSessions sessions(engine.module(), {});
+  CHECK(engine->IsItemProgramRunning(1) == TRUE);
+  CHECK(engine.Clean({1}, kCloseFirst) == Texts{L"1 a\\1"});
   CHECK(own.HasEnded());
-  for (const ChildProcess* spared : {&service, &xp_service, &other_user, &unreadable})
-    CHECK_FALSE(spared->HasEnded());
 }
 
 TEST_CASE("the host is never ended as an item's program") {

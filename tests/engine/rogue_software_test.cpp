@@ -198,17 +198,23 @@ TEST_CASE_FIXTURE(RogueMachine, "a record's keys count only where they stand who
   CHECK(PathExists(WorkPath(L"precious\\keep.dat")));
 }
 
-TEST_CASE_FIXTURE(RogueMachine,
-                  "a fix ends the programs in its folders of the host's session only") {
+TEST_CASE_FIXTURE(RogueMachine, "a fix ends the programs in its folders of the host's user only") {
   const ChildProcess own = ChildProcess::Idle(WorkPath(L"bar\\own.exe"));
   const ChildProcess service = ChildProcess::Idle(WorkPath(L"bar\\service.exe"));
   const ChildProcess xp_service = ChildProcess::Idle(WorkPath(L"bar\\xp.exe"));
   const ChildProcess other_user = ChildProcess::Idle(WorkPath(L"bar\\other.exe"));
-  const OtherSessions sessions(engine.module(), {service.id(), xp_service.id(), other_user.id()});
+  const ChildProcess service_account = ChildProcess::Idle(WorkPath(L"bar\\account.exe"));
+  const ChildProcess user_alongside = ChildProcess::Idle(WorkPath(L"bar\\alongside.exe"));
+  const OtherSessions sessions(engine.module(), {.service = service.id(),
+                                                 .xp_service = xp_service.id(),
+                                                 .other_user = other_user.id(),
+                                                 .service_account = service_account.id(),
+                                                 .user_alongside = user_alongside.id()});
   engine.Scan({kFirst});
   engine.Clean({kFirst});
   CHECK(own.HasEnded(30'000));
-  for (const ChildProcess* spared : {&service, &xp_service, &other_user})
+  for (const ChildProcess* spared :
+       {&service, &xp_service, &other_user, &service_account, &user_alongside})
     CHECK_FALSE(spared->HasEnded(300));
 }
 
