@@ -4,6 +4,7 @@
 
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "core/files/file_status.h"
@@ -20,21 +21,30 @@ constexpr wchar_t kDefaultValueName[] = L"UninstallString";
 
 struct ExpandedText {
   std::wstring text;
-  // Its leading variable held the user's value, a place that names nothing but what the user
-  // could remove.
+  // A variable in it held the user's value: a place that names nothing but what the user could
+  // remove.
   bool is_users = false;
+  // For the user's text, the same with the machine's values.
+  std::wstring machines;
 };
 
 // The marker is ours, even where the environment has a variable of that name.
 ExpandedText ExpandedAttribute(const TiXmlElement& element, std::string_view name) {
   const std::wstring text = AttributeText(element, name);
   const auto marker = text.starts_with(kInstallPathMarker) ? kInstallPathMarker : L"";
-  const auto variable = marker.empty() ? FindLeadingVariable(text) : std::nullopt;
-  const bool is_users = variable && variable->is_users;
-  // The value is never a pattern.
-  if (is_users && variable->value.find_first_of(L"<>") != std::wstring::npos) return {{}, true};
-  const std::wstring expanded = Concat(marker, ExpandEnvironment(text.substr(marker.size())));
-  return {expanded.size() < MAX_PATH ? expanded : text, is_users};
+  const std::wstring rest = text.substr(marker.size());
+  const std::vector<std::wstring> users_values = FindUsersValues(rest);
+  const auto expanded = [&](VariableSource source) {
+    std::wstring whole = Concat(marker, ExpandEnvironment(rest, source));
+    return whole.size() < MAX_PATH ? whole : text;
+  };
+  if (users_values.empty()) return {expanded(VariableSource::kProcess)};
+  // The user's value is never a pattern.
+  const bool holds_pattern = std::ranges::any_of(users_values, [](const std::wstring& value) {
+    return value.find_first_of(L"<>") != std::wstring::npos;
+  });
+  return {holds_pattern ? L"" : expanded(VariableSource::kProcess), true,
+          expanded(VariableSource::kMachine)};
 }
 
 // Where a place that the user's value led to may be removed.
@@ -54,8 +64,10 @@ std::vector<std::wstring> ExpandWildcardFiles(const std::wstring& text,
   return parts ? ExpandPatternParts(*parts, Regex::Case::kIgnored, links) : std::vector{text};
 }
 
-// A folder that we may not list could hold the program, so it takes the place of its entries.
+// A folder that we may not list could hold the program, so it takes the place of its entries. A
+// path that keeps the marker is looked for once the main folder is known.
 std::vector<std::wstring> ExpandKernelPath(const std::wstring& text) {
+  if (text.starts_with(kInstallPathMarker)) return {text};
   const auto parts = SplitPatternPath(text);
   if (parts && IsDeniedError(FolderListing::Of(parts->head).error()))
     return {std::wstring(parts->head)};
@@ -83,9 +95,17 @@ void AppendKeyValueRules(ChildElements elements, std::string_view path_attribute
 void AppendKernelRules(const TiXmlElement* kernel, SoftRecord& record) {
   for (const TiXmlElement& element : ChildElements(kernel, "file"))
     record.kernel_files.push_back(AttributeText(element, "name"));
+  // Where the user's values name another place than the machine's, the program is there while
+  // either place holds the file, and the user's values alone can never show it gone.
   for (const TiXmlElement& element : ChildElements(kernel, "fullpath")) {
-    for (std::wstring& path : ExpandKernelPath(ExpandedAttribute(element, "name").text))
-      record.kernel_files.push_back(std::move(path));
+    const ExpandedText written = ExpandedAttribute(element, "name");
+    const bool is_unknown_to_machine = written.is_users && HoldsVariable(written.machines);
+    if (is_unknown_to_machine) record.users_kernel_files.push_back(written.machines);
+    for (const std::wstring& text :
+         {written.text, is_unknown_to_machine ? std::wstring() : written.machines}) {
+      for (std::wstring& path : ExpandKernelPath(text))
+        record.kernel_files.push_back(std::move(path));
+    }
   }
   AppendKeyValueRules(ChildElements(kernel, "regkey"), "name", record.kernel_keys);
 }
@@ -94,7 +114,8 @@ void AppendLeftoverRules(const TiXmlElement* extend, SoftRecord& record) {
   for (const TiXmlElement& element : ChildElements(extend, "file")) {
     const ExpandedText written = ExpandedAttribute(element, "path");
     for (std::wstring& path : ExpandWildcardFiles(written.text)) {
-      if (!IsLeftoverPlace(written, path)) continue;
+      // A path that keeps the marker is judged once the main folder takes its place.
+      if (!path.starts_with(kInstallPathMarker) && !IsLeftoverPlace(written, path)) continue;
       record.extend_files.push_back({
           .path = std::move(path),
           .wildcard = AttributeText(element, "wildcard"),
@@ -106,6 +127,7 @@ void AppendLeftoverRules(const TiXmlElement* extend, SoftRecord& record) {
     }
   }
   for (const TiXmlElement& element : ChildElements(extend, "delFolder")) {
+    // No folder is marked as the user's, so one that keeps the marker is left out here.
     const ExpandedText written = ExpandedAttribute(element, "dir");
     for (std::wstring& path : ExpandWildcardFiles(written.text)) {
       if (IsLeftoverPlace(written, path)) record.delete_folders.push_back(std::move(path));

@@ -41,9 +41,16 @@ bool IsKernelKeyPresent(const RuleKey& place, const std::wstring& value_name, Re
   return value_name.empty() || key.Read(value_name) || IsDeniedError(GetLastError());
 }
 
-bool IsKernelFilePresent(const std::wstring& main_folder, const std::wstring& file) {
+// The marker and a name that is not a full path stand for the main folder.
+std::wstring KernelFilePath(const std::wstring& main_folder, const std::wstring& file) {
+  if (file.starts_with(kInstallPathMarker))
+    return Concat(main_folder, file.substr(kInstallPathMarker.size()));
   const bool is_full_path = (file.size() > 2 && file[1] == L':') || IsAbsolutePath(file);
-  const std::wstring path = is_full_path ? file : Concat(main_folder, L"\\", file);
+  return is_full_path ? file : Concat(main_folder, L"\\", file);
+}
+
+bool IsKernelFilePresent(const std::wstring& main_folder, const std::wstring& file) {
+  const std::wstring path = KernelFilePath(main_folder, file);
   if (!IsAbsolutePath(path) || path.size() >= MAX_PATH) return true;
   return !IsPathMissing(path);
 }
@@ -89,7 +96,8 @@ void ZResidualItemIml::ExpandInstallPath() {
   if (is_users_main_folder_ && !CanUserDeleteIn(record_.main_folder)) return;
   for (ExtendFileRule& rule : record_.extend_files) {
     const auto base = CutTrailingPathElements(rule.strip_count, record_.main_folder);
-    rule.from_main_folder = base && ReplaceMarker(rule.path, *base, is_users_main_folder_);
+    rule.from_main_folder =
+        base && ReplaceMarker(rule.path, *base, is_users_main_folder_ || rule.is_users);
     rule.is_users = rule.is_users || (rule.from_main_folder && is_users_main_folder_);
   }
   for (std::wstring& folder : record_.delete_folders)
@@ -111,6 +119,10 @@ bool ZResidualItemIml::IsGone() const {
       ZLOG(kInfo) << L"******* RegKey is Existing! ******* " << key->subkey;
       return false;
     }
+  }
+  if (!record_.users_kernel_files.empty()) {
+    ZLOG(kInfo) << L"******* Main Files are Existing! ******* " << record_.users_kernel_files[0];
+    return false;
   }
   for (const std::wstring& file : record_.kernel_files) {
     if (IsKernelFilePresent(record_.main_folder, file)) {

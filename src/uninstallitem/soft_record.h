@@ -48,6 +48,9 @@ struct SoftRecord {
   std::vector<RegKeyRule> install_path_rules;
   // While any of these exists, the program is installed.
   std::vector<std::wstring> kernel_files;
+  // Kernel paths that only the user's values expand: the machine cannot look for them, so while
+  // any is named the program counts as installed.
+  std::vector<std::wstring> users_kernel_files;
   std::vector<KeyValueRule> kernel_keys;
   std::vector<std::wstring> process_names;
   // The leftovers.

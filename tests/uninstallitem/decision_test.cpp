@@ -1,3 +1,4 @@
+#include "core/files/path_text.h"
 #include "core/platform/environment.h"
 #include "support/import_hook.h"
 #include "uninstallitem/uninstall_host.h"
@@ -120,7 +121,9 @@ TEST_CASE_FIXTURE(UninstallHost, "any kernel key or file proves the program pres
       {LR"(<file name='%WORK%\Foo\bin'/>)", true},
       {LR"(<fullpath name='%WORK%\Version2\bin\core.dll'/>)", false},
       {LR"(<file name='x'/><fullpath name='%WORK%\&lt;^VERSION\d&gt;\bin\core.dll'/>)", false},
-      {LR"(<file name='x'/><fullpath name='%WORK%\&lt;^other&gt;\bin\core.dll'/>)", true},
+      {LR"(<file name='x'/><fullpath name='{work}\&lt;^other&gt;\bin\core.dll'/>)", true},
+      {LR"(<fullpath name='%installpath%\bin\core.dll'/>)", false},
+      {LR"(<fullpath name='%installpath%\bin\missing.dll'/>)", true},
       {LR"(<regkey name='no backslash'/><regkey name='{user}'/>)", false},
       {LR"(<regkey name='{user}' valname='Folder'/>)", false},
       {LR"(<regkey name='{user}' valname='Missing'/><regkey name='{user}\Missing'/>)", true},
@@ -134,6 +137,26 @@ TEST_CASE_FIXTURE(UninstallHost, "any kernel key or file proves the program pres
   CHECK(WasLogged(L"******* Kernel RegKey And Files is Empty! ******* "));
   CHECK(WasLogged(L"******* Main Files are Existing! ******* bin\\core.dll"));
   CHECK(WasLogged(Concat(L"******* RegKey is Existing! ******* ", kProgramKey)));
+}
+
+TEST_CASE_FIXTURE(UninstallHost, "the user's values alone never show a program gone") {
+  const std::wstring installed = MakeFile(GetMachineValue(L"ProgramFiles") + L"\\ZJS App\\app.exe");
+  SetEnvironmentVariableW(L"ProgramFiles", WorkPath(L"elsewhere").c_str());
+  SetEnvironmentVariableW(L"ZJS_APPS", WorkPath(L"elsewhere").c_str());
+  const struct {
+    const wchar_t* kernel;
+    bool gone;
+  } cases[] = {
+      {LR"(<fullpath name='%ProgramFiles%\ZJS App\app.exe'/>)", false},
+      {LR"(<fullpath name='%ProgramFiles%\ZJS App\missing.exe'/>)", true},
+      {LR"(<fullpath name='%ZJS_APPS%\ZJS App\app.exe'/>)", false},
+  };
+  for (const auto& test : cases) {
+    CAPTURE(test.kernel);
+    CHECK(ItemWith(Concat(L"<kernel>", test.kernel, L"</kernel>"))->IsResidual() == test.gone);
+  }
+  DeleteFileW(installed.c_str());
+  RemoveDirectoryW(GetParentFolder(installed).c_str());
 }
 
 TEST_CASE_FIXTURE(UninstallHost, "a program that cannot be looked for is not gone") {

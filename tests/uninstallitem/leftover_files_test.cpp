@@ -265,6 +265,42 @@ TEST_CASE_FIXTURE(UninstallHost,
   CHECK(ItemLeaving(L"<file path='{work}\\own' wildcard='*'/>")->GetFileCount() == 1);
 }
 
+TEST_CASE_FIXTURE(UninstallHost, "a user's value anywhere in a path makes the path the user's") {
+  const OtherUserProfile other_user(WorkPath(L"Profiles\\ann"));
+  MakeFile(WorkPath(L"Profiles\\ann\\App\\letter.doc"));
+  SetEnvironmentVariableW(L"ZJS_NAME", L"ann");
+  CHECK(ItemLeaving(L"<file path='{work}\\Profiles\\%ZJS_NAME%\\App' wildcard='*'/>")
+            ->GetFileCount() == 0);
+
+  // The main folder is the machine's text, the rest of the path the user's.
+  const TestKey machine_key(HKEY_LOCAL_MACHINE, kProgramKey);
+  machine_key.Set({}, L"Folder", TextValue(WorkPath(L"Foo")));
+  const auto leaving = [&](std::wstring_view rule) {
+    return ItemOf(Concat(L"<installpath><regkey path='{machine}' valname='Folder'/></installpath>",
+                         L"<extend>", rule, L"</extend>"));
+  };
+  SetEnvironmentVariableW(L"ZJS_NAME", L"own");
+  const struct {
+    const wchar_t* rule;
+    const wchar_t* leftover;
+  } cases[] = {
+      {L"<file path='{work}\\Profiles\\%ZJS_NAME%\\App' wildcard='*'/>",
+       L"Profiles\\own\\App\\a.dat"},
+      {L"<file path='%installpath%\\%ZJS_NAME%\\App' wildcard='*'/>", L"Foo\\own\\App\\a.dat"},
+  };
+  for (const auto& [rule, leftover] : cases) {
+    CAPTURE(rule);
+    const std::wstring own = MakeFile(WorkPath(leftover));
+    {
+      const UserMayNotDelete refused(library.module());
+      CHECK(leaving(rule)->GetFileCount() == 0);
+    }
+    ScanAndClean(leaving(rule));
+    CHECK(IsPathMissing(own));
+  }
+  CHECK(IsExistingFile(WorkPath(L"Profiles\\ann\\App\\letter.doc")));
+}
+
 TEST_CASE_FIXTURE(UninstallHost, "an empty special folder stays") {
   const std::wstring startup = GetShellFolder(CSIDL_STARTUP);
   REQUIRE(ListTree(startup).empty());

@@ -31,24 +31,35 @@ constexpr wchar_t kSystemEnvironment[] =
     L"SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
 
 // Like the system's expansion: a name without a value stays, and its closing sign may open the
-// next name.
-std::wstring ExpandWith(std::wstring_view text, const Variables& variables) {
+// next name. `value_of` gives a name's value, or null when it has none.
+template <typename ValueOf>
+std::wstring ExpandBy(std::wstring_view text, const ValueOf& value_of) {
   std::wstring expanded;
   for (size_t position = 0;;) {
     const auto token = FindPercentToken(text, position);
     if (!token) return expanded.append(text.substr(position));
     const size_t closing = text.size() - token->suffix.size() - 1;
     expanded.append(text.substr(position, token->prefix.size() - position));
-    const auto value =
-        token->name.empty() ? variables.end() : variables.find(std::wstring(token->name));
-    if (value == variables.end()) {
+    const std::wstring* value = token->name.empty() ? nullptr : value_of(token->name);
+    if (value == nullptr) {
       expanded.append(L"%").append(token->name);
       position = closing;
     } else {
-      expanded.append(value->second);
+      expanded.append(*value);
       position = closing + 1;
     }
   }
+}
+
+std::wstring ExpandWith(std::wstring_view text, const Variables& variables) {
+  return ExpandBy(text, [&](std::wstring_view name) -> const std::wstring* {
+    const auto value = variables.find(std::wstring(name));
+    return value == variables.end() ? nullptr : &value->second;
+  });
+}
+
+bool IsMachinesValue(std::wstring_view value, std::wstring_view machine) {
+  return !machine.empty() && EqualsNoCase(TrimRight(value, L"\\"), TrimRight(machine, L"\\"));
 }
 
 class MachineVariables {
@@ -204,10 +215,21 @@ std::optional<LeadingVariable> FindLeadingVariable(std::wstring_view path) {
   const std::wstring name(token->name);
   std::wstring value = GetEnvironmentValue(name);
   if (value.empty()) return std::nullopt;
-  const std::wstring machine = GetMachineValue(name);
-  const bool is_users =
-      machine.empty() || !EqualsNoCase(TrimRight(value, L"\\"), TrimRight(machine, L"\\"));
+  const bool is_users = !IsMachinesValue(value, GetMachineValue(name));
   return LeadingVariable{std::move(value), rest, is_users};
+}
+
+std::vector<std::wstring> FindUsersValues(std::wstring_view text) {
+  std::vector<std::wstring> users_values;
+  std::wstring value;
+  ExpandBy(text, [&](std::wstring_view name) -> const std::wstring* {
+    value = GetEnvironmentValue(std::wstring(name));
+    const std::wstring machine = GetMachineValue(name);
+    if (value.empty() ? !machine.empty() : !IsMachinesValue(value, machine))
+      users_values.push_back(value);
+    return value.empty() ? nullptr : &value;
+  });
+  return users_values;
 }
 
 std::wstring ExpandLeadingVariable(std::wstring_view path) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zjunksweep {
 
@@ -56,5 +57,10 @@ struct LeadingVariable {
   bool is_users = false;
 };
 std::optional<LeadingVariable> FindLeadingVariable(std::wstring_view path);
+
+// The values that the process environment gives the variables of a text where they are the user's
+// text, judged as `FindLeadingVariable` judges the first one. A variable that only the machine
+// defines gives an empty value here. Nothing when the text is the machine's.
+std::vector<std::wstring> FindUsersValues(std::wstring_view text);
 
 }  // namespace zjunksweep
