@@ -4,6 +4,7 @@
 #include "core/deletion/delete_helper.h"
 #include "core/files/link_guard.h"
 #include "core/log/log.h"
+#include "core/platform/clock.h"
 #include "core/reports/del_fail_stats.h"
 
 namespace zjunksweep {
@@ -26,11 +27,23 @@ bool ZGeneraSubItemResult::CleanFolder(const FolderHold& hold) const {
   return done;
 }
 
+RemovalCheck ZGeneraSubItemResult::AgeCheck() const {
+  if (!GetAgeLimits().IsGiven()) return {};
+  return [limits = GetAgeLimits(), now = NowTicks()](const BY_HANDLE_FILE_INFORMATION& file) {
+    return limits.write_age.Admit(ToTicks(file.ftLastWriteTime), now) &&
+           limits.visit_age.Admit(ToTicks(file.ftLastAccessTime), now);
+  };
+}
+
 bool ZGeneraSubItemResult::CleanFile(const FolderHold& hold) const {
   DWORD error = ERROR_SUCCESS;
   FileFate fate = FileFate::kGone;
-  if (!RemoveHeldEntry(hold, EntryShape::kFile)) {
+  if (!RemoveHeldEntry(hold, EntryShape::kFile, AgeCheck())) {
     error = GetLastError();
+    if (error == kErrorNoLongerJunk) {
+      ZLOG(kInfo) << L"Not deleted because its age changed, Path: " << GetPath();
+      return false;
+    }
     fate = GetHeldEntryFate(hold);
     // The helpers go by the path, which leads to the held folder only while the file is in it: an
     // emptied folder may have become a link.

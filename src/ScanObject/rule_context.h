@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "ConfigParser/scan_rules.h"
+#include "ResultObject/sub_item_result.h"
 #include "core/deletion/scan_globals.h"
 #include "core/files/folder_listing.h"
 #include "core/platform/clock.h"
@@ -21,6 +22,7 @@ class RuleContext {
 
   // The levels below the rule's folder that are walked.
   int32_t depth() const { return depth_; }
+  FileAgeLimits age_limits() const { return {write_age_, visit_age_}; }
   bool Accepts(const FolderEntry& entry) const;
 
  private:

@@ -47,8 +47,10 @@ void ZJunkSweepWorkItemBase::AddEntry(std::unique_ptr<ZTrashSubItemResultBase> e
   if (const IZSubItemResult* added = result_->AddSubItem(std::move(entry))) NotifyFoundItem(*added);
 }
 
-std::unique_ptr<ZTrashSubItemResultBase> ZJunkSweepWorkItemBase::MakeFoundEntry(WalkHit hit) const {
+std::unique_ptr<ZTrashSubItemResultBase> ZJunkSweepWorkItemBase::MakeFoundEntry(
+    WalkHit hit, const FileAgeLimits& limits) const {
   auto entry = MakeEntry(hit.is_folder ? EntryKind::kFolder : EntryKind::kFile);
+  if (!hit.is_folder) entry->SetAgeLimits(limits);
   entry->SetSize(hit.MeasureSize());
   entry->SetFileTime(hit.creation_time);
   entry->SetPath(std::move(hit.path));
@@ -59,12 +61,12 @@ void ZJunkSweepWorkItemBase::AddFoundEntry(WalkHit hit) {
   AddEntry(MakeFoundEntry(std::move(hit)));
 }
 
-void ZJunkSweepWorkItemBase::AddUnlessStubborn(WalkHit hit) {
+void ZJunkSweepWorkItemBase::AddUnlessStubborn(WalkHit hit, const FileAgeLimits& limits) {
   if (StrashList().Contains(hit.path) ||
       ZDeleteHelper::Instance().IsRecorded(GetTypeId(), hit.path)) {
     return;
   }
-  AddFoundEntry(std::move(hit));
+  AddEntry(MakeFoundEntry(std::move(hit), limits));
 }
 
 }  // namespace zjunksweep

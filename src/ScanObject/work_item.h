@@ -66,13 +66,15 @@ class ZJunkSweepWorkItemBase : public IJunkSweepWorkItem {
 
   // An entry of this item, with the current pair.
   std::unique_ptr<ZTrashSubItemResultBase> MakeEntry(EntryKind kind) const;
-  std::unique_ptr<ZTrashSubItemResultBase> MakeFoundEntry(WalkHit hit) const;
+  // A file keeps `limits`, to be judged again at the clean.
+  std::unique_ptr<ZTrashSubItemResultBase> MakeFoundEntry(WalkHit hit,
+                                                          const FileAgeLimits& limits = {}) const;
   void NotifyFoundItem(const IZSubItemResult& entry) const { callback_.OnFoundTrash(entry); }
   // Reports the entry unless the result refuses it.
   void AddEntry(std::unique_ptr<ZTrashSubItemResultBase> entry);
   void AddFoundEntry(WalkHit hit);
   // The same, but not for a path that resisted today or was handed over for deletion.
-  void AddUnlessStubborn(WalkHit hit);
+  void AddUnlessStubborn(WalkHit hit, const FileAgeLimits& limits = {});
 
   // For code that knows where its junk lies. `name_length` is that of a name before its last dot.
   // Adds what matches the mask, which is in the system's syntax, and enters only the folders among

@@ -87,7 +87,7 @@ void ZCommonXmlScanWorkItem::RuleWalk(const ZJunkSweepRuleItem& rule, WalkStatis
   SetCurrent(rule.sub_id, rule.level);
   for (WalkHit& hit : statistics.hits) {
     if (!ShouldContinue()) break;
-    AddUnlessStubborn(std::move(hit));
+    AddUnlessStubborn(std::move(hit), context.age_limits());
   }
   if (rule.del_folder) AddFolderEntry(rule.path);
 }

@@ -83,6 +83,23 @@ TEST_CASE("every deselected path is spared, also one that two rules found") {
   CHECK(ListTree(WorkPath(L"a")) == Texts{L"1", L"2"});
 }
 
+TEST_CASE("a file that its rule's ages no longer pass at the clean stays, and is not a failure") {
+  for (const wchar_t* name : {L"a\\old", L"a\\rewritten", L"b\\read"})
+    SetAgeInMinutes(MakeFile(WorkPath(name)), 600);
+  TestEngine engine({{1, 1,
+                      Rules(Dir(L"a", R"(wildcard="*" filetimelimit="60")") +
+                            Dir(L"b", R"(wildcard="*" visittimelimit="60")"))}});
+  CHECK(engine.Scan({1}) == Texts{L"a\\old", L"a\\rewritten", L"b\\read"});
+  for (const wchar_t* name : {L"a\\rewritten", L"b\\read"}) SetAgeInMinutes(WorkPath(name), 0);
+  CHECK(engine.Clean({1}) == Texts{L"0 a\\rewritten", L"0 b\\read", L"1 a\\old"});
+  CHECK(ItemTotals(engine) == Texts{L"1 1 1 4096"});
+  CHECK(ListTree(WorkPath()) == Texts{L"a", L"a\\rewritten", L"b", L"b\\read"});
+
+  SetAgeInMinutes(WorkPath(L"a\\rewritten"), 600);
+  engine->Reset();
+  CHECK(engine.Scan({1}) == Texts{L"a\\rewritten"});
+}
+
 TEST_CASE("an excluded sub-item is left out of one clean and of its progress") {
   for (const wchar_t* name : {L"a\\1", L"a\\2", L"b\\3"}) MakeFile(WorkPath(name));
   TestEngine engine({{1, 1, Rules(Dir(L"a"), 4) + Rules(Dir(L"b"), 5)}});

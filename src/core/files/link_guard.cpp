@@ -99,8 +99,9 @@ FolderHold LinkGuard::Enter(std::wstring_view folder, size_t root_length) {
   return {FolderHold::Way::kHeld};
 }
 
-bool RemoveHeldEntry(const FolderHold& hold, EntryShape shape) {
-  if (hold.way == FolderHold::Way::kHeld) return RemoveFolderEntry(hold.folder, hold.name, shape);
+bool RemoveHeldEntry(const FolderHold& hold, EntryShape shape, const RemovalCheck& check) {
+  if (hold.way == FolderHold::Way::kHeld)
+    return RemoveFolderEntry(hold.folder, hold.name, shape, check);
   SetLastError(hold.error != ERROR_SUCCESS ? hold.error : ERROR_ACCESS_DENIED);
   return false;
 }

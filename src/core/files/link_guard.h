@@ -62,7 +62,7 @@ class LinkGuard {
 };
 
 // Through a folder that is held only; otherwise fails with the hold's error.
-bool RemoveHeldEntry(const FolderHold& hold, EntryShape shape);
+bool RemoveHeldEntry(const FolderHold& hold, EntryShape shape, const RemovalCheck& check = {});
 // Of what could not be removed. An entry of a folder that could not be held counts as present.
 FileFate GetHeldEntryFate(const FolderHold& hold);
 

@@ -140,6 +140,16 @@ bool RemoveReadOnly(HANDLE entry, EntryShape shape) {
   return false;
 }
 
+// A folder is never judged: only a file carries what a rule's limits look at.
+bool IsStillJunk(HANDLE entry, const RemovalCheck& check) {
+  if (!check) return true;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(entry, &info)) return false;
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || check(info)) return true;
+  SetLastError(kErrorNoLongerJunk);
+  return false;
+}
+
 }  // namespace
 
 UniqueHandle OpenFolderEntry(HANDLE folder, std::wstring_view name, ACCESS_MASK access,
@@ -149,9 +159,10 @@ UniqueHandle OpenFolderEntry(HANDLE folder, std::wstring_view name, ACCESS_MASK 
   return entry;
 }
 
-bool RemoveFolderEntry(HANDLE folder, std::wstring_view name, EntryShape shape) {
+bool RemoveFolderEntry(HANDLE folder, std::wstring_view name, EntryShape shape,
+                       const RemovalCheck& check) {
   // Most files go at once, as their handle closes.
-  if (shape != EntryShape::kFolder) {
+  if (shape != EntryShape::kFolder && !check) {
     UniqueHandle file;
     if (Succeeded(OpenEntry(folder, name, DELETE, kFileOnly | kDeleteOnClose, kShareAll, file)))
       return true;
@@ -164,7 +175,8 @@ bool RemoveFolderEntry(HANDLE folder, std::wstring_view name, EntryShape shape) 
       OpenFolderEntry(folder, name, kToRemove | FILE_WRITE_ATTRIBUTES, shape, kShareAll);
   if (!entry && GetLastError() == ERROR_ACCESS_DENIED)
     entry = OpenFolderEntry(folder, name, kToRemove, shape, kShareAll);
-  return entry && (MarkForDeletion(entry.get()) || RemoveReadOnly(entry.get(), shape));
+  if (!entry || !IsStillJunk(entry.get(), check)) return false;
+  return MarkForDeletion(entry.get()) || RemoveReadOnly(entry.get(), shape);
 }
 
 FileFate GetFolderEntryFate(HANDLE folder, std::wstring_view name) {

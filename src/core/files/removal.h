@@ -6,6 +6,7 @@
 
 #include "core/platform/win32.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,10 +27,19 @@ inline constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHA
 UniqueHandle OpenFolderEntry(HANDLE folder, std::wstring_view name, ACCESS_MASK access,
                              EntryShape shape, DWORD share);
 
+// Whether a file may still go, judged by what the handle that removes it reads: what was judged at
+// a scan may have changed since. Without one every file may go.
+using RemovalCheck = std::function<bool(const BY_HANDLE_FILE_INFORMATION& file)>;
+
+// The error of a removal that `RemovalCheck` refused.
+inline constexpr DWORD kErrorNoLongerJunk = ERROR_FILE_INVALID;
+
 // A folder goes only when it is empty. A read-only file goes too, unless it has more than one
 // name: the others would lose the attribute with it. A read-only folder goes when it is asked for
-// as a folder. After a failure the thread's last error tells why.
-bool RemoveFolderEntry(HANDLE folder, std::wstring_view name, EntryShape shape);
+// as a folder. A file goes only when `check` passes it. After a failure the thread's last error
+// tells why.
+bool RemoveFolderEntry(HANDLE folder, std::wstring_view name, EntryShape shape,
+                       const RemovalCheck& check = {});
 
 enum class FileFate {
   kPresent,
