@@ -55,17 +55,27 @@ std::optional<List> ReadFiltrationList(const TiXmlElement& element, std::string_
   return patterns;
 }
 
-std::optional<AgeLimits> ReadAgeLimits(const TiXmlElement& element, std::string_view attribute) {
-  const std::wstring text = AttributeText(element, attribute);
-  const auto [lower, upper] = SplitAtFirst(text, L';').value_or(TextHalves{text});
-  if (Trim(lower).empty()) return std::nullopt;
-  return AgeLimits{ParseInt32(lower), upper.empty() ? AgeLimits::kNone : ParseInt32(upper)};
-}
-
 bool StartsWithNumber(std::wstring_view text) {
   text = TrimLeft(text);
   if (text.starts_with(L'-') || text.starts_with(L'+')) text.remove_prefix(1);
   return !text.empty() && IsAsciiDigit(text[0]);
+}
+
+// `missing` for no text, and kUnreadable for one that is no number: read as 0, it would let
+// everything pass.
+int32_t ReadLimit(std::wstring_view text, int32_t missing) {
+  if (Trim(text).empty()) return missing;
+  return StartsWithNumber(text) ? ParseInt32(text) : AgeLimits::kUnreadable;
+}
+
+// A window with only its upper end starts at age 0.
+std::optional<AgeLimits> ReadAgeLimits(const TiXmlElement& element, std::string_view attribute) {
+  const std::wstring text = AttributeText(element, attribute);
+  const auto [lower, upper] = SplitAtFirst(text, L';').value_or(TextHalves{text});
+  if (Trim(lower).empty() && Trim(upper).empty()) return std::nullopt;
+  const AgeLimits limits{ReadLimit(lower, 0), ReadLimit(upper, AgeLimits::kNone)};
+  if (limits.upper == AgeLimits::kUnreadable) return AgeLimits{AgeLimits::kUnreadable};
+  return limits;
 }
 
 ZTrashMappingItem ReadMapping(const TiXmlElement& element, ZTrashMappingItem::Kind kind) {
@@ -141,7 +151,7 @@ ZTrashDirRule ReadDirRule(const TiXmlElement& dir) {
   rule.name_regular = AttributeText(dir, "nameRegular");
   rule.file_time_limit = ReadAgeLimits(dir, "filetimelimit").value_or(AgeLimits());
   const std::wstring visit_limit = AttributeText(dir, "visittimelimit");
-  if (!Trim(visit_limit).empty()) rule.visit_time_limit = ParseInt32(visit_limit);
+  rule.visit_time_limit = ReadLimit(visit_limit, kNotGiven);
 
   rule.depth2 = AttributeInt(dir, "depth2", kNotGiven);
   rule.wildcard2 = ReadWildcardList(dir, "wildcard2");

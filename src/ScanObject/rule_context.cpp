@@ -28,7 +28,10 @@ RuleContext::RuleContext(const ZJunkSweepRuleItem& rule, const ZScanLayersState&
   // The second limits hold in both modes; without them layers mode tests no age.
   if (rule.file_time_limit2 || !layers.enabled) {
     write_age_ = rule.file_time_limit2.value_or(rule.file_time_limit);
-    visit_age_.lower = std::max(rule.visit_time_limit, AgeLimits::kNone);
+    // A negative limit is none, but one that could not be read passes nothing.
+    visit_age_.lower = rule.visit_time_limit == AgeLimits::kUnreadable
+                           ? AgeLimits::kUnreadable
+                           : std::max(rule.visit_time_limit, AgeLimits::kNone);
   }
 }
 

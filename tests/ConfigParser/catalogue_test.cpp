@@ -167,7 +167,7 @@ TEST_CASE("a section gives its dir rules, its dir2 rules and its first script, w
       {.sub_id = 3, .level = 2, .path = L"C:\\second", .recursion = false, .dir2 = true},
       {.sub_id = 3, .level = 2, .recursion = false, .uuid = L"u", .script_file_time_limit = 15},
       {.recursion = false, .uuid = L"w"},
-      {.recursion = false},
+      {.recursion = false, .file_time_limit = {0, 9}, .file_time_limit2 = AgeLimits{0, 9}},
   };
   REQUIRE(rules.size() == std::size(expected));
   for (size_t i = 0; i < rules.size(); ++i) CHECK_MESSAGE(rules[i].IsSame(expected[i]), i);

@@ -61,6 +61,7 @@ TEST_CASE("entries are found in the registry and on the disks") {
       {L"cache path='%W%\\app' detectFile='1' wildcard='*.dll;m*.exe'", true},
       {L"cache path='%W%\\app' detectFile='1' wildcard='b'", true},
       {L"cache path='%W%\\app' detectFile='1' wildcard='*.dll'", false},
+      {L"cache path='%W%\\app' detectFile='1' wildcard='main*in.exe'", false},
       {L"cache path='%W%\\app' detectFile='1' wildcard='*'", true},
       {L"cache path='%W%\\app' detectFile='1'", true},
       {L"cache path='%W%\\empty' detectFile='1'", false},

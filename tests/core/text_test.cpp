@@ -24,6 +24,8 @@ TEST_CASE("wildcards") {
       {L"a**", L"a", true, false},
       {L"É*", L"été", false, true},
       {L"*.log", L"a.log.old", false, false},
+      {L"ab*ba", L"aba", false, false},
+      {L"ab*ba", L"abba", true, true},
   };
   for (const auto& c : cases) {
     CAPTURE(c.pattern);

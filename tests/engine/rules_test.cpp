@@ -321,6 +321,15 @@ TEST_CASE("names are chosen by wildcards, filtrations and the name pattern") {
   });
 }
 
+TEST_CASE("a mask with text on both sides of its star needs a name that holds both") {
+  Plant({L"#", L"##", L"aba", L"abba", L"abxba", L"xaba"});
+  CheckRules({
+      {R"(wildcard="ab*ba;#*#")", {L"##", L"abba", L"abxba"}},
+      {R"(wildcard="*" filtration="ab*ba;#*#")", {L"#", L"aba", L"xaba"}},
+      {R"(wildcard="a*a;*ba")", {L"aba", L"abba", L"abxba", L"xaba"}},
+  });
+}
+
 TEST_CASE("depth counts the levels below the rule's folder") {
   Plant({L"0.tmp", L"a\\1.tmp", L"a\\b\\2.tmp"});
   CheckRules({
@@ -342,6 +351,11 @@ TEST_CASE("ages are limited in minutes, and a time in the future has age 0") {
       {R"(wildcard="*" visittimelimit="10")", {L"new", L"old"}},
       {R"(wildcard="*" visittimelimit="-5")", {L"future", L"new", L"old"}},
       {R"(wildcard="*" filetimelimit="1440" filetimelimit2="10;60")", {L"new"}},
+      {R"(wildcard="*" filetimelimit=";60")", {L"future", L"new"}},
+      {R"(wildcard="*" filetimelimit="1440" filetimelimit2=" ;60")", {L"future", L"new"}},
+      {R"(wildcard="*" filetimelimit="old")", {}},
+      {R"(wildcard="*" filetimelimit="0;an hour")", {}},
+      {R"(wildcard="*" visittimelimit="a day")", {}},
   });
 }
 

@@ -25,6 +25,8 @@ SYSTEMTIME LocalNow();
 // A window of ages in minutes.
 struct AgeLimits {
   static constexpr int32_t kNone = -1;
+  // Of a limit that could not be read, which passes nothing.
+  static constexpr int32_t kUnreadable = INT32_MIN;
 
   // Whether lower <= age < upper, where a time in the future has age 0. Without a lower limit
   // everything passes; any other negative one passes nothing. A negative upper limit is none.

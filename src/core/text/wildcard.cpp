@@ -35,7 +35,9 @@ bool WildcardMatchNoCase(std::wstring_view pattern, std::wstring_view name) {
 bool MatchesStarPattern(std::wstring_view pattern, std::wstring_view name) {
   const auto ends = SplitAtFirst(pattern, L'*');
   if (!ends) return EqualsNoCase(pattern, name);
-  return StartsWithNoCase(name, ends->before) && EndsWithNoCase(name, ends->after);
+  // The two ends may not share a letter: "ab*ba" holds four of them.
+  return name.size() >= ends->before.size() + ends->after.size() &&
+         StartsWithNoCase(name, ends->before) && EndsWithNoCase(name, ends->after);
 }
 
 }  // namespace zjunksweep

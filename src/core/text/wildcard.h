@@ -8,7 +8,8 @@ namespace zjunksweep {
 bool WildcardMatchNoCase(std::wstring_view pattern, std::wstring_view name);
 
 // The simpler form of the rule database: the name begins with what stands before the pattern's
-// first "*" and ends with what stands behind it, or equals a pattern without one; all in any case.
+// first "*" and, after that, ends with what stands behind it, or equals a pattern without one; all
+// in any case.
 bool MatchesStarPattern(std::wstring_view pattern, std::wstring_view name);
 
 }  // namespace zjunksweep
