@@ -163,6 +163,9 @@ TEST_CASE("app packages are compared by the numbers of their versions") {
   CHECK(CompareAppPackageVersion(L"C:\\Apps\\App_1.2.3.4.5_x86__id", current) == kCurrent);
   CHECK(CompareAppPackageVersion(L"C:\\App_1.2.3.4_x\\Data", current) == kNoPackage);
   CHECK(CompareAppPackageVersion(L"App_1.2.3.4_x86__id", L"App_1.10.0.0_x86__id") == kNoPackage);
+  CHECK(CompareAppPackageVersion(L"C:\\Apps\\app_1.2.3.4_x64__ID", current) == kOutdated);
+  for (const wchar_t* other : {L"AppEditor_1.2.3.4_x86__id", L"App_1.2.3.4_x86__other"})
+    CHECK(CompareAppPackageVersion(other, current) == kCurrent);
 }
 
 TEST_CASE("the app token is winlogon's, and no look-alike's @win8") {

@@ -418,13 +418,21 @@ TEST_CASE("an INI mapping finds a bare file name in the Windows folder") {
 TEST_CASE("only an outdated app package is junk, and all of it") {
   const std::wstring outdated = L"App_1.0.0.9_x86__id";
   const std::wstring current = L"App_1.0.0.10_x86__id";
-  Plant({outdated + L"\\sub\\a.dll", current + L"\\a.tmp"});
+  const std::wstring another_name = L"AppEditor_1.0.0.9_x86__id";
+  const std::wstring another_publisher = L"App_1.0.0.9_x86__other";
+  Plant({outdated + L"\\sub\\a.dll", current + L"\\a.tmp", another_name + L"\\a.tmp",
+         another_publisher + L"\\a.tmp"});
   const std::string attributes =
       R"(wildcard="*.tmp" deloldver="1" currentver="@{App_1.0.0.10_x86__id?ms-resource://a}")";
-  TestEngine engine({{1, 1, Rules(Dir(outdated, attributes) + Dir(current, attributes))}});
+  std::string rules;
+  for (const std::wstring& folder : {outdated, current, another_name, another_publisher})
+    rules += Dir(folder, attributes);
+  TestEngine engine({{1, 1, Rules(rules)}});
   CHECK(engine.Scan({1}) == Texts{outdated, outdated + L"\\sub", outdated + L"\\sub\\a.dll"});
   engine.Clean({1});
-  CHECK(ListTree(WorkPath()) == Texts{current, current + L"\\a.tmp"});
+  CHECK(ListTree(WorkPath()) == Texts{another_name, another_name + L"\\a.tmp", current,
+                                      current + L"\\a.tmp", another_publisher,
+                                      another_publisher + L"\\a.tmp"});
 }
 
 TEST_CASE("a rule never names the current folder, a root or a folder that is missing") {

@@ -1,8 +1,12 @@
 #include "core/platform/app_package.h"
 
+#include <algorithm>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "core/files/path_text.h"
+#include "core/text/letter_case.h"
 #include "core/text/numbers.h"
 #include "core/text/regex.h"
 #include "core/text/strings.h"
@@ -20,13 +24,27 @@ std::wstring_view GetPackageFullName(std::wstring_view reference) {
   return at_query ? at_query->before : std::wstring_view();
 }
 
-// The first field between two underscores that holds a version.
-std::wstring ExtractPackageVersion(std::wstring_view name) {
-  if (name.size() < kShortestName.size()) return {};
+// A package's full name: its name, version, architecture, resource id and publisher id, joined by
+// underscores.
+struct PackageName {
+  // Also the fields before the version, and the one that ends the name.
+  std::vector<std::wstring> fields;
+  // The first field between two underscores that holds a version; none when it is 0.
+  size_t version = 0;
+
+  bool IsSamePackage(const PackageName& other) const {
+    return std::ranges::equal(Name(), other.Name(), EqualNoCase()) &&
+           EqualsNoCase(fields.back(), other.fields.back());
+  }
+  std::span<const std::wstring> Name() const { return std::span(fields).first(version); }
+};
+
+PackageName ReadPackageName(std::wstring_view text) {
+  if (text.size() < kShortestName.size()) return {};
   const Regex version(LR"((\d+\.){3}\d+)", Regex::Case::kIgnored);
-  const std::vector<std::wstring> fields = SplitTextAtChar(name, L'_');
-  for (size_t i = 1; i + 1 < fields.size(); ++i) {
-    if (version.Search(fields[i])) return fields[i];
+  PackageName name{SplitTextAtChar(text, L'_')};
+  for (size_t i = 1; i + 1 < name.fields.size(); ++i) {
+    if (version.Search(name.fields[i])) return {std::move(name.fields), i};
   }
   return {};
 }
@@ -42,11 +60,13 @@ std::vector<int32_t> ParsePackageVersion(std::wstring_view version) {
 
 AppPackageAge CompareAppPackageVersion(std::wstring_view folder,
                                        std::wstring_view current_version) {
-  const std::wstring own_text = ExtractPackageVersion(PathFileName(folder));
-  const std::wstring current_text = ExtractPackageVersion(GetPackageFullName(current_version));
-  if (own_text.empty() || current_text.empty()) return AppPackageAge::kNoPackage;
-  const std::vector<int32_t> own = ParsePackageVersion(own_text);
-  const std::vector<int32_t> current = ParsePackageVersion(current_text);
+  const PackageName own_name = ReadPackageName(PathFileName(folder));
+  const PackageName current_name = ReadPackageName(GetPackageFullName(current_version));
+  if (own_name.version == 0 || current_name.version == 0) return AppPackageAge::kNoPackage;
+  if (!own_name.IsSamePackage(current_name)) return AppPackageAge::kCurrent;
+  const std::vector<int32_t> own = ParsePackageVersion(own_name.fields[own_name.version]);
+  const std::vector<int32_t> current =
+      ParsePackageVersion(current_name.fields[current_name.version]);
   return own.size() == current.size() && own < current ? AppPackageAge::kOutdated
                                                        : AppPackageAge::kCurrent;
 }
