@@ -6,6 +6,7 @@
 #include "core/deletion/daily_path_list.h"
 #include "core/deletion/delete_helper.h"
 #include "core/deletion/scan_globals.h"
+#include "core/files/special_folder_table.h"
 
 namespace zjunksweep {
 
@@ -44,6 +45,8 @@ std::unique_ptr<ZTrashSubItemResultBase> ZJunkSweepWorkItemBase::MakeEntry(Entry
 }
 
 void ZJunkSweepWorkItemBase::AddEntry(std::unique_ptr<ZTrashSubItemResultBase> entry) {
+  // Such a folder is only emptied.
+  if (entry->GetKind() == EntryKind::kFolder && IsKeptFolder(entry->GetPath())) return;
   if (const IZSubItemResult* added = result_->AddSubItem(std::move(entry))) NotifyFoundItem(*added);
 }
 

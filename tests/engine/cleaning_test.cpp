@@ -1,12 +1,16 @@
 // What a clean deletes and what it spares.
+#include <shlobj.h>
+
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "core/files/file_status.h"
 #include "core/files/path_text.h"
+#include "core/platform/environment.h"
 #include "core/platform/host_paths.h"
 #include "core/platform/modules.h"
+#include "core/platform/scope_exit.h"
 #include "support/engine.h"
 #include "support/files.h"
 #include "support/import_hook.h"
@@ -69,6 +73,28 @@ TEST_CASE("a tree goes from the inside out, but a folder stays for what is new i
   DeleteFileW(WorkPath(L"b\\new").c_str());
   CHECK(engine.Clean({1}) == Texts{L"1 b\\"});
   CHECK(ItemTotals(engine) == Texts{L"1 1 1 0"});
+}
+
+TEST_CASE("the temporary and the special folders are emptied and never removed") {
+  const std::wstring planted[] = {MakeFile(GetWindowsFolder() + L"\\Temp\\zjs.tmp"),
+                                  MakeFile(GetShellFolder(CSIDL_APPDATA) + L"\\zjs.tmp"),
+                                  MakeFile(WorkPath(L"temp\\zjs.tmp"))};
+  const ScopeExit remove_planted([&] {
+    for (const std::wstring& file : planted) DeleteFileW(file.c_str());
+  });
+  for (const wchar_t* name : {L"TEMP", L"TMP"})
+    SetEnvironmentVariableW(name, WorkPath(L"temp").c_str());
+  std::string rules;
+  for (const std::string path : {"%TEMP%", R"(%windir%\Temp)", "%APPDATA%"})
+    rules += "<dir path=\"" + path +
+             R"(" acceptenv="appdata" wildcard="*" nameRegular="^zjs" delFolder="1"/>)";
+  TestEngine engine({{1, 1, Rules(rules)}});
+  CHECK(engine.Scan({1}) == Texts{planted[1], planted[0], L"temp\\zjs.tmp"});
+  engine.Clean({1});
+  for (const std::wstring& file : planted) {
+    CHECK_FALSE(PathExists(file));
+    CHECK(IsExistingFolder(GetParentFolder(file)));
+  }
 }
 
 TEST_CASE("every deselected path is spared, also one that two rules found") {

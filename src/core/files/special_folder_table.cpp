@@ -5,7 +5,10 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <array>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "core/files/normal_path.h"
 #include "core/files/path_text.h"
@@ -43,6 +46,28 @@ constexpr struct {
     {kSystem, CSIDL_SYSTEM},
     {kProgramFiles, CSIDL_PROGRAM_FILES},
 };
+
+// Normalised. The process's own values are among them: keeping one folder too many costs nothing.
+const std::vector<std::wstring>& GetTempFolders() {
+  static const std::vector<std::wstring> folders = [] {
+    std::array<wchar_t, MAX_PATH + 1> buffer{};
+    const DWORD length = GetTempPathW(static_cast<DWORD>(buffer.size()), buffer.data());
+    const std::wstring candidates[] = {
+        length < buffer.size() ? std::wstring(buffer.data(), length) : std::wstring(),
+        GetEnvironmentValue(L"TEMP"),
+        GetEnvironmentValue(L"TMP"),
+        GetMachineValue(L"TEMP"),
+        GetMachineValue(L"TMP"),
+        AppendPathName(GetWindowsFolder(), L"Temp"),
+    };
+    std::vector<std::wstring> normal_paths;
+    for (const std::wstring& candidate : candidates) {
+      if (auto normal = NormalizePath(candidate)) normal_paths.push_back(std::move(*normal));
+    }
+    return normal_paths;
+  }();
+  return folders;
+}
 
 }  // namespace
 
@@ -84,6 +109,14 @@ bool SpecialFolderTable::IsSpecialFolderPath(std::wstring_view path,
 const SpecialFolderTable& GetSpecialFolderTable() {
   static const SpecialFolderTable table;
   return table;
+}
+
+bool IsKeptFolder(std::wstring_view path) {
+  if (GetSpecialFolderTable().IsSpecialFolderPath(path)) return true;
+  const auto normal = NormalizePath(path);
+  return normal && std::ranges::any_of(GetTempFolders(), [&](const std::wstring& folder) {
+           return EqualsNoCase(folder, *normal);
+         });
 }
 
 std::optional<std::wstring> NormalizeOrdinaryPath(std::wstring_view path) {

@@ -31,6 +31,10 @@ class SpecialFolderTable {
 
 const SpecialFolderTable& GetSpecialFolderTable();
 
+// Whether a folder must stay, however empty a clean leaves it: a special folder, a root, or a
+// temporary folder of the user's or of the machine's, where programs expect to write.
+bool IsKeptFolder(std::wstring_view path);
+
 // The normalised path. Nothing when it is not absolute, or is a root or a special folder.
 std::optional<std::wstring> NormalizeOrdinaryPath(std::wstring_view path);
 
