@@ -7,7 +7,8 @@ namespace zjunksweep {
 // The files and folders of a rule-driven item.
 class ZGeneraTrahScanResult final : public ZJunkSweepResultBase {
  private:
-  bool RefusesRepeats() const override { return remove_repeat(); }
+  // A file or folder is one entry however many rules name it.
+  bool RefusesRepeats() const override { return true; }
   bool KeepsExclusions() const override { return false; }
 };
 

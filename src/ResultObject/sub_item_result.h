@@ -83,7 +83,7 @@ class ZTrashSubItemResultBase : public IZSubItemResult {
   void SetCacheFlag(bool from_cache) { from_cache_ = from_cache; }
   void SetAgeLimits(const FileAgeLimits& limits) { age_limits_ = limits; }
   // Also for an entry that is only listed, because another one's clean covers it.
-  void SetCleaned() { cleaned_ = true; }
+  void SetCleaned(bool cleaned = true) { cleaned_ = cleaned; }
 
   // True when what the entry stands for is gone.
   virtual bool Clean(CleanContext& context) = 0;

@@ -8,6 +8,7 @@
 #include "engine/junk_sweep_engine.h"
 #include "reg_clean/clean_failures.h"
 #include "reg_clean/reg_backup_db.h"
+#include "zjunksweep/built_in_ids.h"
 
 namespace zjunksweep {
 namespace {
@@ -44,7 +45,11 @@ HRESULT ZJunkSweepEngine::SelectSubItemByPath(uint32_t item_id, const wchar_t* p
   if (path == nullptr) return kEngineBadArgument;
   return GuardEdge(E_FAIL, [&] {
     IZSoftItemResult* result = controller_.FindResult(item_id);
-    return result != nullptr && result->SelectSubItem(path) ? S_OK : E_FAIL;
+    if (result == nullptr || !result->SelectSubItem(path)) return E_FAIL;
+    // What the user keeps stays, whichever other item found it too.
+    controller_.ForEachResult(
+        [&](uint32_t /*item_id*/, IZSoftItemResult& other) { other.SelectSubItem(path); });
+    return S_OK;
   });
 }
 
@@ -67,7 +72,10 @@ bool ZJunkSweepEngine::RunClean() {
   // A filter that has arrived since the scan holds for this clean already.
   filter_.Reload();
   host_.Send(CleanBeginMessage());
+  const std::vector<IZSoftItemResult*> cleaned = GetCleanedResults();
+  const SharedEntries shared(cleaned, GetOtherResults(cleaned));
   entries_to_clean_ = ComputeCleanTotal();
+  entries_to_clean_ -= std::min<size_t>(entries_to_clean_, shared.passed_over());
   entries_processed_ = 0;
   last_clean_ = {};
   skipped_items_.clear();
@@ -75,11 +83,33 @@ bool ZJunkSweepEngine::RunClean() {
     const metro::ScopedAppToken app_token;
     for (size_t i = 0; i < clean_selection_.size() && ShouldContinue(); ++i) CleanCategory(i);
   }
+  shared.Settle();
   CollectSkippedItems();
   host_.Send(CleanEndMessage());
   host_.SendCompletion();
   ZLOG(kWarning) << L"Engine Info: End Clean Trash --------------------------";
   return true;
+}
+
+std::vector<IZSoftItemResult*> ZJunkSweepEngine::GetCleanedResults() const {
+  std::vector<IZSoftItemResult*> results;
+  for (const CleanGroup& group : clean_selection_) {
+    for (const CleanChoice& choice : group.items) {
+      IZSoftItemResult* result = controller_.FindResult(choice.item_id);
+      if (result != nullptr && !IsBuiltInItem(choice.item_id)) results.push_back(result);
+    }
+  }
+  return results;
+}
+
+std::vector<IZSoftItemResult*> ZJunkSweepEngine::GetOtherResults(
+    std::span<IZSoftItemResult* const> cleaned) const {
+  std::vector<IZSoftItemResult*> results;
+  controller_.ForEachResult([&](uint32_t item_id, IZSoftItemResult& result) {
+    if (!IsBuiltInItem(item_id) && std::ranges::find(cleaned, &result) == cleaned.end())
+      results.push_back(&result);
+  });
+  return results;
 }
 
 uint32_t ZJunkSweepEngine::ComputeCleanTotal() const {

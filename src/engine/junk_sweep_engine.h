@@ -16,6 +16,7 @@
 #include "engine/daily_lists.h"
 #include "engine/host_channel.h"
 #include "engine/scan_controller.h"
+#include "engine/shared_entries.h"
 #include "engine/soft_info_report.h"
 #include "zjunksweep/junk_sweep_engine.h"
 
@@ -108,6 +109,7 @@ class ZJunkSweepEngine final : public IZJunkSweepEngine, private IZScannerCallba
     bool counts_built_in_items = false;
     bool uses_disk_cache = false;
     uint32_t first_category_id = 0;
+    JointTally found;
   };
 
   struct CleanChoice {
@@ -153,6 +155,9 @@ class ZJunkSweepEngine final : public IZJunkSweepEngine, private IZScannerCallba
 
   // clean_road.cpp
   bool RunClean();
+  // The results of rule-driven items, in the order of the clean, and those of the others.
+  std::vector<IZSoftItemResult*> GetCleanedResults() const;
+  std::vector<IZSoftItemResult*> GetOtherResults(std::span<IZSoftItemResult* const> cleaned) const;
   uint32_t ComputeCleanTotal() const;
   void CleanCategory(size_t group_index);
   TrashTally CleanItem(uint32_t category_id, CleanChoice choice);

@@ -33,6 +33,10 @@ class ScanController {
   // False without a result.
   bool IsProgramRunning(uint32_t item_id) const;
 
+  // `visit` takes the item id and its result.
+  void ForEachResult(const auto& visit) const {
+    for (const auto& [item_id, result] : results_) visit(item_id, *result);
+  }
   void ClearResults() { results_.clear(); }
 
  private:

@@ -10,6 +10,7 @@
 #include "core/reports/report_settings.h"
 #include "engine/junk_sweep_engine.h"
 #include "reg_clean/scan_statistics.h"
+#include "zjunksweep/built_in_ids.h"
 
 namespace zjunksweep {
 
@@ -117,6 +118,10 @@ TrashTally ZJunkSweepEngine::ScanItem(uint32_t category_id, const SoftItemInfo& 
                                   .second_text = item.second_text.c_str()});
   controller_.ScanItem(item.id, run.uses_disk_cache ? &cache_scanner_ : nullptr);
   const TrashTally found = controller_.GetItemSize(item.id);
+  const IZSoftItemResult* result = controller_.FindResult(item.id);
+  // The item lists what others found too, but the totals count it once.
+  const TrashTally added =
+      result != nullptr && !IsBuiltInItem(item.id) ? run.found.Add(*result) : found;
   ReportSoftInfo(run.id, item, found, extension_stats_);
   host_.Send(ItemScanEndMessage{.category_id = category_id,
                                 .item_id = item.id,
@@ -127,7 +132,7 @@ TrashTally ZJunkSweepEngine::ScanItem(uint32_t category_id, const SoftItemInfo& 
   host_.SendProgress(++run.items_done, run.item_count);
   if (item.id == kRecycleBinItem && !run.counts_built_in_items)
     ZScanGlobals::Instance().AddBytes(found.bytes);
-  return found;
+  return added;
 }
 
 void ZJunkSweepEngine::OnFoundTrash(const IZSubItemResult& entry) {

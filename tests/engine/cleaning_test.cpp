@@ -126,6 +126,39 @@ TEST_CASE("a file that its rule's ages no longer pass at the clean stays, and is
   CHECK(engine.Scan({1}) == Texts{L"a\\rewritten"});
 }
 
+TEST_CASE("a file that several rules and items name is cleaned and counted once") {
+  MakeFile(WorkPath(L"a\\shared"), std::string(8192, 'x'));
+  MakeFile(WorkPath(L"a\\own"));
+  const std::string shared = Dir(L"a", R"(wildcard="shared")");
+  TestEngine engine(
+      {{1, 1, Rules(shared + Dir(L"a"))}, {2, 1, Rules(shared)}, {3, 2, Rules(shared)}});
+  CHECK(engine.Scan({1, 2, 3}) == Texts{L"a\\own", L"a\\shared", L"a\\shared", L"a\\shared"});
+  CHECK(engine.host.LinesOf(TrashEngineMessageType::kItemScanEnd) ==
+        Texts{L"1 1 2 12288", L"1 2 1 8192", L"2 3 1 8192"});
+  CHECK(engine.host.LinesOf(TrashEngineMessageType::kCategoryScanEnd) ==
+        Texts{L"1 2 12288", L"2 0 0"});
+  uint64_t bytes = 0;
+  CHECK((engine->GetRemainingTrashSize(&bytes) == S_OK && bytes == 12288));
+
+  CHECK(engine.Clean({1, 2}) == Texts{L"1 a\\own", L"1 a\\shared"});
+  CHECK(engine.host.LinesOf(TrashEngineMessageType::kCategoryCleanEnd) == Texts{L"1 2 12288"});
+  uint32_t count = 0;
+  engine->GetCleanResult(&count, &bytes);
+  CHECK((count == 2 && bytes == 12288));
+  CHECK((engine->GetRemainingTrashSize(&bytes) == S_OK && bytes == 0));
+  CHECK(engine.Clean({3}).empty());
+  CHECK(ItemTotals(engine) == Texts{L"2 3 0 0"});
+}
+
+TEST_CASE("what the user deselected in one item stays, whichever other item names it") {
+  for (const wchar_t* name : {L"a\\kept", L"a\\other"}) MakeFile(WorkPath(name));
+  TestEngine engine({{1, 1, Rules(Dir(L"a"))}, {2, 1, Rules(Dir(L"a", R"(wildcard="kept")"))}});
+  engine.Scan({1, 2});
+  CHECK(engine->SelectSubItemByPath(2, WorkPath(L"a\\KEPT").c_str()) == S_OK);
+  CHECK(engine.Clean({1, 2}) == Texts{L"1 a\\other"});
+  CHECK(ListTree(WorkPath(L"a")) == Texts{L"kept"});
+}
+
 TEST_CASE("an excluded sub-item is left out of one clean and of its progress") {
   for (const wchar_t* name : {L"a\\1", L"a\\2", L"b\\3"}) MakeFile(WorkPath(name));
   TestEngine engine({{1, 1, Rules(Dir(L"a"), 4) + Rules(Dir(L"b"), 5)}});

@@ -74,9 +74,10 @@ TEST_CASE("a file that a walk has found is not taken again from the cache") {
   TestEngine engine(RuleXml({{11, 1, Rules(Dir(L"none"))},
                              {21, 2, Rules(Dir(L"none"))},
                              {31, 3, Rules(Dir(L"none"), 4, 2) + Rules(Dir(L"own"), 5, 3)}}));
-  CHECK(engine.Scan({11, 21, 31}) == Texts{L"own\\both", L"own\\both"});
+  // One entry, as for any file that two rules name.
+  CHECK(engine.Scan({11, 21, 31}) == Texts{L"own\\both"});
   CHECK(engine.host.LinesOf(TrashEngineMessageType::kItemScanEnd) ==
-        Texts{L"1 11 0 0", L"2 21 0 0", L"3 31 2 6096"});
+        Texts{L"1 11 0 0", L"2 21 0 0", L"3 31 1 2000"});
 }
 
 TEST_CASE_FIXTURE(CachedItems, "the cache is matched after the second category, if it is in use") {

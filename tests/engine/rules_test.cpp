@@ -394,13 +394,13 @@ TEST_CASE("layers mode adds its own rules, and the scan flag leaves out level 1 
   CHECK(engine->GetItemTrashSize(2, &bytes) == E_FAIL);
 }
 
-TEST_CASE("removerepeat refuses a path that another rule has found") {
+TEST_CASE("a path that another rule has found is refused, with or without removerepeat") {
   for (int i = 0; i < 100; ++i) Plant({L"a\\" + std::to_wstring(i) + L".tmp"});
   const std::string rules = Rules(Dir(L"a") + Dir(L"A", R"(wildcard="*.tmp")"));
   TestEngine engine({{1, 1, rules, R"(removerepeat="1")"}, {2, 1, rules}});
   engine.Scan({1, 2});
   CHECK(engine.host.LinesOf(TrashEngineMessageType::kItemScanEnd) ==
-        Texts{L"1 1 100 409600", L"1 2 200 819200"});
+        Texts{L"1 1 100 409600", L"1 2 100 409600"});
 }
 
 TEST_CASE("an INI mapping finds a bare file name in the Windows folder") {
