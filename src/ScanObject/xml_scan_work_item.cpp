@@ -1,11 +1,13 @@
 #include "ScanObject/xml_scan_work_item.h"
 
+#include <limits>
 #include <utility>
 
 #include "ScanObject/rule_context.h"
 #include "core/files/file_status.h"
 #include "core/files/link_watch.h"
 #include "core/files/normal_path.h"
+#include "core/files/path_text.h"
 #include "core/files/user_access.h"
 #include "core/platform/app_package.h"
 #include "core/platform/clock.h"
@@ -69,10 +71,14 @@ void ZCommonXmlScanWorkItem::ScanAppPackage(const ZJunkSweepRuleItem& rule,
                                             WalkStatistics& statistics) {
   const metro::ScopedAppToken app_token;
   if (!AcceptStart(rule.path)) return;
-  CollectAll(rule.path, callback(), statistics);
+  UserRemovals users;
+  const auto accepts = [&](std::wstring_view folder, const FolderEntry& entry) {
+    return !rule.is_users_place || users.MayRemove(folder, entry.name());
+  };
+  WalkFolder(rule.path, std::numeric_limits<int32_t>::max(), accepts, callback(), statistics);
   SetCurrent(rule.sub_id, rule.level);
   AddExactEntries(statistics.hits);
-  AddFolderEntry(rule.path);
+  AddRuleFolder(rule, users);
 }
 
 void ZCommonXmlScanWorkItem::RuleWalk(const ZJunkSweepRuleItem& rule, WalkStatistics& statistics) {
@@ -89,7 +95,14 @@ void ZCommonXmlScanWorkItem::RuleWalk(const ZJunkSweepRuleItem& rule, WalkStatis
     if (!ShouldContinue()) break;
     AddUnlessStubborn(std::move(hit), context.age_limits());
   }
-  if (rule.del_folder) AddFolderEntry(rule.path);
+  if (rule.del_folder) AddRuleFolder(rule, users);
+}
+
+void ZCommonXmlScanWorkItem::AddRuleFolder(const ZJunkSweepRuleItem& rule, UserRemovals& users) {
+  const std::wstring_view folder = StripTrailingSeparators(rule.path);
+  if (rule.is_users_place && !users.MayRemove(GetParentFolder(folder), PathFileName(folder)))
+    return;
+  AddFolderEntry(rule.path);
 }
 
 void ZCommonXmlScanWorkItem::AddExactEntries(std::vector<WalkHit>& hits) {

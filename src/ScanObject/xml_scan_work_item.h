@@ -9,6 +9,7 @@
 #include "EnumDisk/soft_disk_cache.h"
 #include "ScanObject/work_item.h"
 #include "core/deletion/scan_globals.h"
+#include "core/files/user_access.h"
 
 namespace zjunksweep {
 
@@ -46,6 +47,9 @@ class ZCommonXmlScanWorkItem : public ZJunkSweepWorkItemBase, private IEnumSoftD
                      std::vector<std::wstring>& folders);
   void ReportSlowScript(uint32_t sub_id, uint32_t milliseconds) const;
 
+  // The rule's own folder; of a place that the user's programs named, only when that user could
+  // remove it.
+  void AddRuleFolder(const ZJunkSweepRuleItem& rule, UserRemovals& users);
   // Without a look at the lists of stubborn files.
   void AddExactEntries(std::vector<WalkHit>& hits);
   // The folder at which a walk started. Never a root, and never a link, whose removal would cut

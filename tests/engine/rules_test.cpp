@@ -258,6 +258,31 @@ TEST_CASE(
         Texts{L"public\\a.dat", L"public\\protected\\mine.dat", L"public\\protected\\theirs.dat"});
 }
 
+TEST_CASE("a rule's own folder and an app package that the user's programs named are the user's") {
+  const std::wstring package = L"apps\\App_1.0.0.9_x86__id";
+  Plant({L"theirs\\mine.dat", package + L"\\a.dll"});
+  const TestKey user_key(HKEY_CURRENT_USER, L"Software\\JunkSweepTest");
+  user_key.Set({}, L"dir", TextValue(WorkPath(L"theirs")));
+  user_key.Set({}, L"package", TextValue(WorkPath(package)));
+  const std::string mapping = "<regInfo keyPath='HKEY_CURRENT_USER\\Software\\JunkSweepTest' ";
+  TestEngine engine({{1, 1,
+                      "<os><mapping>" + mapping + "name='m' valName='dir'/>" + mapping +
+                          "name='p' valName='package'/></mapping><execute subid='0'>"
+                          "<dir path='%m%' wildcard='*.dat' delFolder='1'/><dir path='%p%' "
+                          "deloldver='1' currentver='@{App_1.0.0.10_x86__id?ms-resource://a}'/>"
+                          "</execute></os>"}});
+  // The user may empty the two folders, but remove neither.
+  const UserRightsByPath rights(engine.module(), [&](const std::wstring& path) -> ACCESS_MASK {
+    const std::wstring_view place = TrimRight(path, L"\\");
+    if (EqualsNoCase(place, WorkPath()) || EqualsNoCase(place, WorkPath(L"apps")))
+      return FILE_GENERIC_READ;
+    if (EqualsNoCase(place, WorkPath(L"theirs")) || EqualsNoCase(place, WorkPath(package)))
+      return FILE_GENERIC_READ | FILE_DELETE_CHILD;
+    return FILE_ALL_ACCESS;
+  });
+  CHECK(engine.Scan({1}) == Texts{package + L"\\a.dll", L"theirs\\mine.dat"});
+}
+
 TEST_CASE("a mapping's file that the user may replace through its folder is the user's") {
   Plant({L"data\\a.tmp"});
   ACCESS_MASK folder_rights = FILE_GENERIC_READ;
