@@ -106,9 +106,11 @@ class IZJunkSweepEngine {
   // 11. Scans the selection on the calling thread. E_FAIL when there is no catalogue. An item that
   // is left out, as for the false-alarm filter, keeps the result of an earlier scan, if any.
   virtual HRESULT ZJS_CALL Scan() = 0;
-  // 12. E_FAIL when the item has no result, as for every query about an item's result.
+  // 12. E_FAIL when the item has no result, as for every query about an item's result. A file or
+  // folder is one entry of an item however many of its rules name it. Each item that found it lists
+  // and counts it, but the totals of categories, scans and cleans count it once.
   virtual HRESULT ZJS_CALL GetItemTrashSize(uint32_t item_id, uint64_t* bytes) = 0;
-  // 13.
+  // 13. What several of its items found counts once.
   virtual HRESULT ZJS_CALL GetCategoryTrashSize(uint32_t category_id, uint64_t* bytes) = 0;
   // 14. Makes the item's entries the rows of `GetItemDetail`.
   virtual HRESULT ZJS_CALL QueryItemDetails(uint32_t item_id, uint32_t* count) = 0;
@@ -123,14 +125,16 @@ class IZJunkSweepEngine {
   // 18. Selects an item for the next `Clean`. Selected twice, it keeps its first policy.
   virtual HRESULT ZJS_CALL SelectCleanItem(uint32_t item_id, RunningProgramPolicy policy) = 0;
   // 19. Leaves the found file or folder with this path OUT of every clean until the item is scanned
-  // again; calls add up. E_FAIL when the item has no such entry. It succeeds but has NO effect for
-  // registry items, what lies in the recycle bin and the files of rogue software.
+  // again, and so do the other items that found it; calls add up. E_FAIL when the item has no such
+  // entry. It succeeds but has NO effect for registry items, what lies in the recycle bin and the
+  // files of rogue software.
   virtual HRESULT ZJS_CALL SelectSubItemByPath(uint32_t item_id, const wchar_t* path) = 0;
   // 20. Cleans the selection on the calling thread and empties it. Entries that fail are told
   // through the callback; the result is still S_OK. The false-alarm filter is read again first, and
   // the items and sub-items that it has withdrawn since the scan are left alone.
   virtual HRESULT ZJS_CALL Clean() = 0;
-  // 21. What the last clean removed. Both pointers are optional. For rogue software, a file counts
+  // 21. What the last clean removed; a file that several items found is cleaned and counted once,
+  // by the first of them. Both pointers are optional. For rogue software, a file counts
   // once it is gone after the fix, and a program once nothing that the scan listed of it is left.
   virtual void ZJS_CALL GetCleanResult(uint32_t* count, uint64_t* bytes) = 0;
 

@@ -47,8 +47,9 @@ HRESULT ZJunkSweepEngine::SelectSubItemByPath(uint32_t item_id, const wchar_t* p
     IZSoftItemResult* result = controller_.FindResult(item_id);
     if (result == nullptr || !result->SelectSubItem(path)) return E_FAIL;
     // What the user keeps stays, whichever other item found it too.
-    controller_.ForEachResult(
-        [&](uint32_t /*item_id*/, IZSoftItemResult& other) { other.SelectSubItem(path); });
+    controller_.ForEachResult([&](uint32_t other_id, IZSoftItemResult& other) {
+      if (!IsBuiltInItem(other_id)) other.SelectSubItem(path);
+    });
     return S_OK;
   });
 }

@@ -15,8 +15,11 @@ HRESULT ZJunkSweepEngine::GetItemTrashSize(uint32_t item_id, uint64_t* bytes) {
 
 HRESULT ZJunkSweepEngine::GetCategoryTrashSize(uint32_t category_id, uint64_t* bytes) {
   TrashTally found;
-  for (const uint32_t item_id : GetSelectedItems(category_id))
-    found += controller_.GetItemSize(item_id);
+  JointTally joint;
+  for (const uint32_t item_id : GetSelectedItems(category_id)) {
+    if (const IZSoftItemResult* result = controller_.FindResult(item_id))
+      found += joint.Add(item_id, *result);
+  }
   return WriteRequired(bytes, found.bytes);
 }
 

@@ -10,7 +10,6 @@
 #include "core/reports/report_settings.h"
 #include "engine/junk_sweep_engine.h"
 #include "reg_clean/scan_statistics.h"
-#include "zjunksweep/built_in_ids.h"
 
 namespace zjunksweep {
 
@@ -120,8 +119,7 @@ TrashTally ZJunkSweepEngine::ScanItem(uint32_t category_id, const SoftItemInfo& 
   const TrashTally found = controller_.GetItemSize(item.id);
   const IZSoftItemResult* result = controller_.FindResult(item.id);
   // The item lists what others found too, but the totals count it once.
-  const TrashTally added =
-      result != nullptr && !IsBuiltInItem(item.id) ? run.found.Add(*result) : found;
+  const TrashTally added = result != nullptr ? run.found.Add(item.id, *result) : found;
   ReportSoftInfo(run.id, item, found, extension_stats_);
   host_.Send(ItemScanEndMessage{.category_id = category_id,
                                 .item_id = item.id,

@@ -2,6 +2,8 @@
 
 #include <unordered_map>
 
+#include "zjunksweep/built_in_ids.h"
+
 namespace zjunksweep {
 namespace {
 
@@ -12,8 +14,9 @@ bool IsFileOrFolder(const IZSubItemResult& entry) {
 
 }  // namespace
 
-TrashTally JointTally::Add(const IZSoftItemResult& result) {
+TrashTally JointTally::Add(uint32_t item_id, const IZSoftItemResult& result) {
   TrashTally found = result.GetFoundSize();
+  if (IsBuiltInItem(item_id)) return found;
   if (first_ == nullptr && paths_.empty()) {
     first_ = &result;
     return found;

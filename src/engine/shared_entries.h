@@ -2,6 +2,7 @@
 // lists it, but it is cleaned, reported and counted once.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <unordered_set>
@@ -16,8 +17,9 @@ namespace zjunksweep {
 // What the results of one scan add to its totals. The results must outlive it.
 class JointTally {
  public:
-  // What `result` adds beside the results that were added before it.
-  TrashTally Add(const IZSoftItemResult& result);
+  // What the item's result adds beside the results that were added before it. Those of built-in
+  // items hold no files of rules and count as they are.
+  TrashTally Add(uint32_t item_id, const IZSoftItemResult& result);
 
  private:
   void Hold(const IZSoftItemResult& result);

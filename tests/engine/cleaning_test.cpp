@@ -138,6 +138,7 @@ TEST_CASE("a file that several rules and items name is cleaned and counted once"
   CHECK(engine.host.LinesOf(TrashEngineMessageType::kCategoryScanEnd) ==
         Texts{L"1 2 12288", L"2 0 0"});
   uint64_t bytes = 0;
+  CHECK((engine->GetCategoryTrashSize(1, &bytes) == S_OK && bytes == 12288));
   CHECK((engine->GetRemainingTrashSize(&bytes) == S_OK && bytes == 12288));
 
   CHECK(engine.Clean({1, 2}) == Texts{L"1 a\\own", L"1 a\\shared"});
