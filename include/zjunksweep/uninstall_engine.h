@@ -9,11 +9,14 @@ namespace zjunksweep {
 // outlive the engine.
 //
 // Call order: get the item while the program's registry entries still exist, run the uninstaller,
-// then `IsResidual` and, only when that says TRUE, `ScanResidual` and `Clean`; `Release`. Only
-// `Stop` may come from another thread.
+// then `IsResidual`, `ScanResidual` and `Clean`; `Release`. Only `Stop` may come from another
+// thread.
 class IResidualItem {
  public:
-  // 0. TRUE when the program is really gone; what may not be looked at counts as present. Looks at
+  // 0. TRUE when the program is really gone; what may not be looked at counts as present, as does a
+  // file on a drive that is absent, removable, remote or not ready. A kernel key counts in either
+  // registry view and under the root that it names. A main folder that is missing, a place that all
+  // users share or a system folder tells nothing, and the program then counts as present. Looks at
   // the machine anew at every call.
   virtual BOOL ZJS_CALL IsResidual() = 0;
   // 1. Lists the leftovers and returns their size in KB. A list that is not empty is kept for good.
@@ -22,12 +25,14 @@ class IResidualItem {
   virtual uint32_t ZJS_CALL ScanResidual() = 0;
   // 2. Scans as the slot before does.
   virtual uint32_t ZJS_CALL GetFileCount() = 0;
-  // 3. Removes the listed files, the folders that are empty then, and the registry entries. It
-  // does not scan by itself. TRUE even when some stay: ask the next two slots.
+  // 3. First judges as `IsResidual` does: while the program is installed it removes nothing and
+  // returns FALSE. Otherwise removes the listed files, the folders that are empty then, and the
+  // registry entries in the item's registry view. It does not scan by itself. TRUE even when some
+  // stay: ask the next two slots.
   virtual BOOL ZJS_CALL Clean() = 0;
-  // 4. Of the files that `Clean` could not delete.
+  // 4. Of the files that the last `Clean` could not delete.
   virtual uint32_t ZJS_CALL GetFailedSizeKB() = 0;
-  // 5.
+  // 5. The files and registry entries that the last `Clean` left; an entry has no size.
   virtual uint32_t ZJS_CALL GetFailedCount() = 0;
   // 6.
   virtual int32_t ZJS_CALL GetSoftId() = 0;

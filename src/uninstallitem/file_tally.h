@@ -11,8 +11,8 @@
 
 namespace zjunksweep {
 
-// Files with their sizes, in the order of their paths. Each counts once, in whichever case it is
-// added.
+// Files, or registry entries, with their sizes, in the order of their paths. Each counts once, in
+// whichever case it is added.
 class FileTally {
  public:
   FileTally() = default;

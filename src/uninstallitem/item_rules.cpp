@@ -64,12 +64,14 @@ std::vector<std::wstring> ExpandWildcardFiles(const std::wstring& text,
   return parts ? ExpandPatternParts(*parts, Regex::Case::kIgnored, links) : std::vector{text};
 }
 
-// A folder that we may not list could hold the program, so it takes the place of its entries. A
-// path that keeps the marker is looked for once the main folder is known.
+// A folder that we cannot list, and that is not known to be missing, could hold the program, so it
+// takes the place of its entries. A path that keeps the marker is looked for once the main folder
+// is known.
 std::vector<std::wstring> ExpandKernelPath(const std::wstring& text) {
   if (text.starts_with(kInstallPathMarker)) return {text};
   const auto parts = SplitPatternPath(text);
-  if (parts && IsDeniedError(FolderListing::Of(parts->head).error()))
+  if (parts && FolderListing::Of(parts->head).error() != ERROR_SUCCESS &&
+      !IsPathKnownMissing(std::wstring(parts->head)))
     return {std::wstring(parts->head)};
   return ExpandWildcardFiles(text, FolderLinks::kListed);
 }

@@ -4,10 +4,12 @@
 
 #include <sddl.h>
 
+#include <optional>
+
 #include "core/log/log.h"
 #include "core/platform/unique_resource.h"
-#include "core/platform/wow64.h"
 #include "core/registry/key_removal.h"
+#include "core/text/strings.h"
 #include "uninstallitem/key_whitelist.h"
 #include "uninstallitem/rule_key_path.h"
 
@@ -39,35 +41,47 @@ std::wstring ReplaceSidMacro(std::wstring key_path, std::wstring_view sid) {
   return key_path;
 }
 
-// The 64-bit view is tried only after a failure in the 32-bit one. A missing key is none, so a key
-// that only the 64-bit view has stays.
-LSTATUS DeleteInEitherView(const RuleKey& key, const std::wstring& value_name) {
-  const auto delete_in = [&](RegView view) {
-    return value_name.empty() ? DeleteRegKeyTree(key.root, key.subkey, view)
-                              : DeleteRegValue(key.root, key.subkey, value_name, view);
-  };
-  const LSTATUS status = delete_in(RegView::k32Bit);
-  return status != ERROR_SUCCESS && IsWow64() ? delete_in(RegView::k64Bit) : status;
+// Only in the item's own view: the other may hold an edition of the program that is installed.
+// Nothing when the key is one that we spare.
+std::optional<LSTATUS> DeleteKeyOrValue(const RuleKey& key, const std::wstring& value_name,
+                                        RegView view) {
+  if (key.root == nullptr) return ERROR_INVALID_PARAMETER;
+  if (!value_name.empty()) return DeleteRegValue(key.root, key.subkey, value_name, view);
+  switch (GetKeyProtection(key, view)) {
+    case KeyProtection::kProtected: return std::nullopt;
+    case KeyProtection::kUnknown: return ERROR_ACCESS_DENIED;
+    case KeyProtection::kNone: break;
+  }
+  return DeleteRegKeyTree(key.root, key.subkey, view);
 }
 
-void CleanKeyOrValue(const std::wstring& key_path, const std::wstring& value_name) {
+// Whether the entry may still be there.
+bool CleanKeyOrValue(const std::wstring& key_path, const std::wstring& value_name, RegView view) {
   const auto key = SplitRegPath(key_path);
-  if (!key) return;
-  const bool has_root = key->root != nullptr;
-  if (has_root && value_name.empty() && IsWhitelistedKey(*key)) {
+  if (!key) return false;
+  const auto status = DeleteKeyOrValue(*key, value_name, view);
+  if (!status) {
     ZLOG(kWarning) << kLogPrefix << key_path << L" is in whitelist";
-    return;
+    return false;
   }
-  const LSTATUS status = has_root ? DeleteInEitherView(*key, value_name) : ERROR_INVALID_PARAMETER;
-  ZLOG(kWarning) << kLogPrefix << key_path << L'{' << status << L'}';
+  ZLOG(kWarning) << kLogPrefix << key_path << L'{' << *status << L'}';
+  // A value that is missing is gone.
+  return *status != ERROR_SUCCESS && *status != ERROR_FILE_NOT_FOUND;
 }
 
 }  // namespace
 
-void CleanReg(std::span<const KeyValueRule> rules) {
+void CleanReg(std::span<const KeyValueRule> rules, RegView view, FileTally& failed) {
   const std::wstring sid = GetProcessUserSid();
-  for (const KeyValueRule& rule : rules)
-    CleanKeyOrValue(ReplaceSidMacro(rule.key_path, sid), rule.value_name);
+  for (const KeyValueRule& rule : rules) {
+    const std::wstring key_path = ReplaceSidMacro(rule.key_path, sid);
+    if (!CleanKeyOrValue(key_path, rule.value_name, view)) continue;
+    // No file has such a name.
+    failed.Add(rule.value_name.empty()
+                   ? key_path
+                   : Concat(key_path, std::wstring_view(L"\0", 1), rule.value_name),
+               0);
+  }
 }
 
 }  // namespace zjunksweep

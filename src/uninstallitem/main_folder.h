@@ -12,17 +12,19 @@
 
 namespace zjunksweep {
 
-// Nothing when the rule's value is missing, empty, no text or too short for its strip count.
+// Nothing when the rule's value is missing, empty, no text, too short for its strip count or names
+// no folder, or when the rule's root is not known.
 std::optional<std::wstring> ReadMainFolder(const RegKeyRule& rule, RegView view);
 
 // Expands the variables as a program of that view would, with the values of `source`.
 std::wstring ExpandEnvironmentInView(const std::wstring& text, RegView view, VariableSource source);
 
-// Cuts at the last backslash `count` times. Nothing when there are fewer, or `count` is negative.
+// Cuts at the last separator `count` times. Nothing when there are fewer, or `count` is negative.
 std::optional<std::wstring_view> CutTrailingPathElements(int32_t count, std::wstring_view text);
 
-// The folder of the program that a command runs, without quotes or a trailing backslash. A text
-// that names no program is taken as a folder already.
+// The folder of the program that a command runs, without quotes or a trailing separator; for
+// rundll32, the folder of the module that it loads. A text that names no program is taken as a
+// folder already.
 std::wstring GetExePathFromCommand(std::wstring_view command);
 
 }  // namespace zjunksweep

@@ -2,7 +2,9 @@
 
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "core/files/file_status.h"
 #include "core/files/normal_path.h"
@@ -34,11 +36,31 @@ bool ReplaceMarker(std::wstring& path, std::wstring_view folder, bool is_users) 
   return true;
 }
 
-// In both tests, what we cannot look at counts as present.
-bool IsKernelKeyPresent(const RuleKey& place, const std::wstring& value_name, RegView view) {
+// A machine of either kind of program may hold it, in either view.
+constexpr RegView kKernelKeyViews[] = {RegView::k64Bit, RegView::k32Bit};
+
+// The merged classes are looked for in each of their halves as well.
+std::vector<RuleKey> GetKernelKeyPlaces(const RuleKey& key) {
+  if (key.root != HKEY_CLASSES_ROOT) return {key};
+  const std::wstring classes = Concat(L"Software\\Classes\\", key.subkey);
+  return {key, {HKEY_LOCAL_MACHINE, classes}, {HKEY_CURRENT_USER, classes}};
+}
+
+// In both tests, only "not found" tells that something is missing.
+bool IsKeyOrValuePresent(const RuleKey& place, const std::wstring& value_name, RegView view) {
   const RegKey key = RegKey::Open(place.root, place.subkey, KEY_READ, view);
-  if (!key) return IsDeniedError(key.error());
-  return value_name.empty() || key.Read(value_name) || IsDeniedError(GetLastError());
+  if (!key) return key.error() != ERROR_FILE_NOT_FOUND;
+  return value_name.empty() || key.Read(value_name) || GetLastError() != ERROR_FILE_NOT_FOUND;
+}
+
+// A key under a root that we do not know cannot be looked for.
+bool IsKernelKeyPresent(const RuleKey& key, const std::wstring& value_name) {
+  if (key.root == nullptr) return true;
+  return std::ranges::any_of(GetKernelKeyPlaces(key), [&](const RuleKey& place) {
+    return std::ranges::any_of(kKernelKeyViews, [&](RegView view) {
+      return IsKeyOrValuePresent(place, value_name, view);
+    });
+  });
 }
 
 // The marker and a name that is not a full path stand for the main folder.
@@ -52,7 +74,13 @@ std::wstring KernelFilePath(const std::wstring& main_folder, const std::wstring&
 bool IsKernelFilePresent(const std::wstring& main_folder, const std::wstring& file) {
   const std::wstring path = KernelFilePath(main_folder, file);
   if (!IsAbsolutePath(path) || path.size() >= MAX_PATH) return true;
-  return !IsPathMissing(path);
+  return !IsPathKnownMissing(path);
+}
+
+// Only an existing folder that may be a program's own tells where the program's files would be.
+bool IsProgramsFolder(const std::wstring& folder) {
+  return IsAbsolutePath(folder) && folder.size() < MAX_PATH && CanBeProgramsOwn(folder) &&
+         !IsPathKnownMissing(folder) && !IsExistingFile(folder);
 }
 
 }  // namespace
@@ -70,7 +98,7 @@ void ZResidualItemIml::CalcMainDir(RegView view) {
       if (auto folder = ReadMainFolder(rule, view)) {
         record_.main_folder = std::move(*folder);
         const auto key = SplitRuleRegPath(rule.key_path);
-        is_users_main_folder_ = key && key->root == HKEY_CURRENT_USER;
+        is_users_main_folder_ = !key || key->root != HKEY_LOCAL_MACHINE;
         ZLOG(kInfo) << L"**** Calc MainDir Success! **** " << record_.main_folder;
         return;
       }
@@ -109,13 +137,17 @@ bool ZResidualItemIml::IsGone() const {
     ZLOG(kInfo) << L"******* MainDir is Empty! ******* ";
     return false;
   }
+  if (!IsProgramsFolder(record_.main_folder)) {
+    ZLOG(kInfo) << L"******* MainDir is no program's folder! ******* " << record_.main_folder;
+    return false;
+  }
   if (record_.kernel_keys.empty() && record_.kernel_files.empty()) {
     ZLOG(kInfo) << L"******* Kernel RegKey And Files is Empty! ******* ";
     return false;
   }
   for (const KeyValueRule& rule : record_.kernel_keys) {
     const auto key = SplitRuleRegPath(rule.key_path);
-    if (key && IsKernelKeyPresent(*key, rule.value_name, view_)) {
+    if (key && IsKernelKeyPresent(*key, rule.value_name)) {
       ZLOG(kInfo) << L"******* RegKey is Existing! ******* " << key->subkey;
       return false;
     }
@@ -150,8 +182,10 @@ uint32_t ZResidualItemIml::GetFileCount() {
 
 BOOL ZResidualItemIml::Clean() {
   return GuardEdge(FALSE, [&] {
-    CleanLeftovers(leftovers_, stopped_, failed_files_);
-    CleanReg(record_.delete_keys);
+    failed_ = {};
+    if (!IsGone()) return FALSE;
+    CleanLeftovers(leftovers_, stopped_, failed_);
+    CleanReg(record_.delete_keys, view_, failed_);
     return TRUE;
   });
 }

@@ -23,8 +23,8 @@ class ZResidualItemIml final : public IResidualItem {
   uint32_t ZJS_CALL ScanResidual() override;
   uint32_t ZJS_CALL GetFileCount() override;
   BOOL ZJS_CALL Clean() override;
-  uint32_t ZJS_CALL GetFailedSizeKB() override { return failed_files_.kilobytes(); }
-  uint32_t ZJS_CALL GetFailedCount() override { return failed_files_.count(); }
+  uint32_t ZJS_CALL GetFailedSizeKB() override { return failed_.kilobytes(); }
+  uint32_t ZJS_CALL GetFailedCount() override { return failed_.count(); }
   int32_t ZJS_CALL GetSoftId() override;
   const wchar_t* ZJS_CALL GetMainDir() override;
   const wchar_t* ZJS_CALL GetName() override;
@@ -41,11 +41,12 @@ class ZResidualItemIml final : public IResidualItem {
   bool IsGone() const;
 
   SoftRecord record_;
-  // Read from the user's hive, where the user's own programs may have written it.
+  // Read from a hive other than the machine's, where the user's own programs may have written it.
   bool is_users_main_folder_ = false;
   RegView view_ = RegView::k32Bit;
   Leftovers leftovers_;
-  FileTally failed_files_;
+  // Of the last clean: the files, and the registry entries with no size.
+  FileTally failed_;
   std::atomic<bool> stopped_ = false;
 };
 

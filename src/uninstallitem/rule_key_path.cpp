@@ -7,17 +7,12 @@
 namespace zjunksweep {
 namespace {
 
-// Taking one of these for HKEY_LOCAL_MACHINE would delete a key that the rule does not mean.
-constexpr std::wstring_view kOtherHives[] = {
-    L"HKEY_CLASSES_ROOT", L"HKEY_CURRENT_CONFIG", L"HKCR", L"HKCU", L"HKU", L"HKCC",
-};
-
+// The merged classes and the configuration show keys of other hives, which no rule means.
 HKEY RootForDeleting(std::wstring_view name) {
-  for (const std::wstring_view other : kOtherHives) {
-    if (EqualsNoCase(name, other)) return nullptr;
-  }
   const HKEY root = RegRootFromName(name);
-  return root != nullptr ? root : HKEY_LOCAL_MACHINE;
+  const bool is_deletable =
+      root == HKEY_LOCAL_MACHINE || root == HKEY_CURRENT_USER || root == HKEY_USERS;
+  return is_deletable ? root : nullptr;
 }
 
 std::wstring WithoutEmptyElements(std::wstring_view subkey) {
@@ -33,8 +28,7 @@ std::wstring WithoutEmptyElements(std::wstring_view subkey) {
 std::optional<RuleKey> SplitRuleRegPath(std::wstring_view key_path) {
   const auto halves = SplitAtFirst(key_path, L'\\');
   if (!halves) return std::nullopt;
-  const bool is_user = RegRootFromName(halves->before) == HKEY_CURRENT_USER;
-  return RuleKey{is_user ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE, std::wstring(halves->after)};
+  return RuleKey{RegRootFromName(halves->before), std::wstring(halves->after)};
 }
 
 std::optional<RuleKey> SplitRegPath(std::wstring_view key_path) {

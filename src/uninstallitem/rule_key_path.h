@@ -15,11 +15,12 @@ struct RuleKey {
   std::wstring subkey;
 };
 
-// For reading. Any root but HKEY_CURRENT_USER means HKEY_LOCAL_MACHINE.
+// For reading, under the root that the path names by its full name in any case. The root is null
+// when it is no root of the system's, such as a misspelt one, which no rule may take for another.
 std::optional<RuleKey> SplitRuleRegPath(std::wstring_view key_path);
 
-// For deleting, where HKEY_USERS is known too and the subkey loses its empty elements. The root is
-// null when the path names a hive in which we delete nothing.
+// For deleting, where the subkey loses its empty elements. The root is null unless it is
+// HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER or HKEY_USERS.
 std::optional<RuleKey> SplitRegPath(std::wstring_view key_path);
 
 }  // namespace zjunksweep

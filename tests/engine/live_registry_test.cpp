@@ -13,6 +13,7 @@
 #include "support/import_hook.h"
 #include "support/planted_entries.h"
 #include "support/process_usage.h"
+#include "support/refused_looks.h"
 #include "support/reg_backup.h"
 #include "support/registry.h"
 #include "support/stock.h"
@@ -73,15 +74,6 @@ Texts DumpRegistry() {
   });
   std::ranges::sort(lines);
   return lines;
-}
-
-UINT WINAPI ReportOtherDrives(const wchar_t* root) {
-  switch (root[0]) {
-    case L'R': return DRIVE_REMOVABLE;
-    case L'S': return DRIVE_REMOTE;
-    case L'T': return DRIVE_CDROM;
-    default: return GetDriveTypeW(root);
-  }
 }
 
 constexpr std::wstring_view kNotReady = L"C:\\zjslnotready";
@@ -162,7 +154,7 @@ TEST_CASE("what cannot be judged dead is kept, and dead entries beside it go and
 
   const Texts before = DumpRegistry();
   RegistryEngine engine;
-  const ImportHook drives(engine.module(), "GetDriveTypeW", ReportOtherDrives);
+  const OtherDrives drives(engine.module());
   const ImportHook attributes(engine.module(), "GetFileAttributesW", FailNotReady);
   const Library library;
   const auto restorer = library.Create<IZCleanRegBackup>();

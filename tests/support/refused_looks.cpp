@@ -15,6 +15,15 @@ struct Refusal {
 
 Refusal refusal;
 
+UINT WINAPI ReportOtherDrives(const wchar_t* root) {
+  switch (root[0]) {
+    case L'R': return DRIVE_REMOVABLE;
+    case L'S': return DRIVE_REMOTE;
+    case L'T': return DRIVE_CDROM;
+    default: return GetDriveTypeW(root);
+  }
+}
+
 bool IsRefused(const wchar_t* path) {
   return path != nullptr && StrCmpNIW(path, refusal.folder.c_str(), refusal.folder.size()) == 0;
 }
@@ -50,5 +59,8 @@ RefusedLooks::RefusedLooks(HMODULE module, std::wstring folder, DWORD error)
       .attributes = attributes_.original<DWORD WINAPI(const wchar_t*)>(),
       .listing = listing_.original<HANDLE WINAPI(const wchar_t*, WIN32_FIND_DATAW*)>()};
 }
+
+OtherDrives::OtherDrives(HMODULE module)
+    : drive_type_(module, "GetDriveTypeW", ReportOtherDrives) {}
 
 }  // namespace zjunksweep

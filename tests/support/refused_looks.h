@@ -20,4 +20,14 @@ class RefusedLooks {
   ImportHook listing_;
 };
 
+// While it lives, the module takes R: for a removable drive, S: for another machine's and T: for a
+// disc.
+class OtherDrives {
+ public:
+  explicit OtherDrives(HMODULE module);
+
+ private:
+  ImportHook drive_type_;
+};
+
 }  // namespace zjunksweep

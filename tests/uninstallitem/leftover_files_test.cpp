@@ -25,9 +25,10 @@ std::wstring MakeKilobytes(std::wstring_view relative_path, size_t count) {
   return MakeFile(WorkPath(relative_path), std::string(count * 1024, 'x'));
 }
 
-void ScanAndClean(const UniqueRef<IResidualItem>& item) {
+// An item whose main folder tells nothing cleans nothing.
+void ScanAndClean(const UniqueRef<IResidualItem>& item, BOOL cleans = TRUE) {
   item->ScanResidual();
-  CHECK(item->Clean() == TRUE);
+  CHECK(item->Clean() == cleans);
 }
 
 TEST_CASE_FIXTURE(UninstallHost, "rules name files by mask, path, variable and pattern") {
@@ -84,7 +85,7 @@ TEST_CASE_FIXTURE(UninstallHost, "a locked file is offered to the suite's module
   InstallFromStock(L"zvapi.dll");
   MakeKilobytes(L"Foo\\free", 1);
   const std::wstring path = MakeKilobytes(L"Foo\\locked", 3);
-  const UniqueHandle lock = LockAgainstAll(path);
+  UniqueHandle lock = LockAgainstAll(path);
   const auto item = ItemLeaving(kWholeMainFolder);
   ScanAndClean(item);
   CHECK(RecordedCalls(L"zvapi") == Texts{L"initialize", L"delete " + path});
@@ -100,6 +101,12 @@ TEST_CASE_FIXTURE(UninstallHost, "a locked file is offered to the suite's module
   const auto other = Ask(L"foo");
   ScanAndClean(other);
   CHECK(other->GetFailedCount() == 0);
+
+  // The tally is that of the last clean.
+  lock.reset();
+  item->Clean();
+  CHECK(item->GetFailedCount() + item->GetFailedSizeKB() == 0);
+  CHECK_FALSE(PathExists(path));
 }
 
 TEST_CASE_FIXTURE(UninstallHost,
@@ -135,6 +142,25 @@ TEST_CASE_FIXTURE(UninstallHost, "a stop ends the files and folders but not the 
   CHECK_FALSE(Ask(L"foo")->IsStopped());
 }
 
+TEST_CASE_FIXTURE(UninstallHost, "a clean without the question judges as the question does") {
+  const std::wstring program = MakeFile(WorkPath(L"Foo\\app.exe"));
+  MakeFile(WorkPath(L"Foo\\logs\\a.log"));
+  user_key.Create(L"Options");
+  const auto item =
+      ItemWith(Concat(L"<kernel><file name='app.exe'/></kernel><extend>", kWholeMainFolder,
+                      L"<delreg keypath='{user}\\Options'/></extend>"));
+  CHECK(item->ScanResidual() == 0);
+  CHECK(item->GetFileCount() == 2);
+  CHECK(item->Clean() == FALSE);
+  CHECK(ListTree(WorkPath(L"Foo")) == Texts{L"app.exe", L"logs", L"logs\\a.log"});
+  CHECK(user_key.Exists(L"Options"));
+
+  DeleteFileW(program.c_str());
+  CHECK(item->Clean() == TRUE);
+  CHECK_FALSE(PathExists(WorkPath(L"Foo")));
+  CHECK_FALSE(user_key.Exists(L"Options"));
+}
+
 // Where a wrong answer would ruin the prefix, these only scan.
 TEST_CASE_FIXTURE(UninstallHost, "a main folder that is a root or special names nothing") {
   MakeFile(L"D:\\file");
@@ -151,7 +177,7 @@ TEST_CASE_FIXTURE(UninstallHost, "a main folder that is a root or special names 
     SetMainFolder(text);
     REQUIRE(ItemLeaving(rules)->GetFileCount() == 0);
   }
-  ScanAndClean(ItemLeaving(rules));
+  ScanAndClean(ItemLeaving(rules), FALSE);
   CHECK(ListTree(L"D:\\") == Texts{L"empty", L"file", L"system32", L"system32\\file"});
 }
 
@@ -246,6 +272,7 @@ TEST_CASE_FIXTURE(UninstallHost,
   const OtherUserProfile other_user(WorkPath(L"Profiles\\ann"));
   for (const wchar_t* name : {L"own\\a.dat", L"Profiles\\ann\\a.dat", L"listed\\x\\a.dat"})
     MakeFile(WorkPath(name));
+  MakeFolder(WorkPath(L"Foo"));
   SetEnvironmentVariableW(L"ZJS_OWN", WorkPath(L"own").c_str());
   SetEnvironmentVariableW(L"ZJS_OTHER", WorkPath(L"Profiles\\ann").c_str());
   SetEnvironmentVariableW(L"ZJS_PATTERN", WorkPath(L"listed\\<.>").c_str());
@@ -256,8 +283,9 @@ TEST_CASE_FIXTURE(UninstallHost,
   const auto item = ItemLeaving(kRules);
   CHECK(item->GetFileCount() == 1);
   ScanAndClean(item);
-  CHECK(ListTree(WorkPath()) == Texts{L"Profiles", L"Profiles\\ann", L"Profiles\\ann\\a.dat",
-                                      L"listed", L"listed\\x", L"listed\\x\\a.dat", L"own"});
+  CHECK(ListTree(WorkPath()) == Texts{L"Foo", L"Profiles", L"Profiles\\ann",
+                                      L"Profiles\\ann\\a.dat", L"listed", L"listed\\x",
+                                      L"listed\\x\\a.dat", L"own"});
 
   MakeFile(WorkPath(L"own\\a.dat"));
   const UserMayNotDelete refused(library.module());
@@ -275,9 +303,10 @@ TEST_CASE_FIXTURE(UninstallHost, "a user's value anywhere in a path makes the pa
   // The main folder is the machine's text, the rest of the path the user's.
   const TestKey machine_key(HKEY_LOCAL_MACHINE, kProgramKey);
   machine_key.Set({}, L"Folder", TextValue(WorkPath(L"Foo")));
+  MakeFolder(WorkPath(L"Foo"));
   const auto leaving = [&](std::wstring_view rule) {
     return ItemOf(Concat(L"<installpath><regkey path='{machine}' valname='Folder'/></installpath>",
-                         L"<extend>", rule, L"</extend>"));
+                         L"<kernel><file name='gone.exe'/></kernel><extend>", rule, L"</extend>"));
   };
   SetEnvironmentVariableW(L"ZJS_NAME", L"own");
   const struct {
@@ -304,6 +333,7 @@ TEST_CASE_FIXTURE(UninstallHost, "a user's value anywhere in a path makes the pa
 TEST_CASE_FIXTURE(UninstallHost, "an empty special folder stays") {
   const std::wstring startup = GetShellFolder(CSIDL_STARTUP);
   REQUIRE(ListTree(startup).empty());
+  MakeFolder(WorkPath(L"Foo"));
   ScanAndClean(
       ItemLeaving(Concat(L"<file path='", startup, L"'/><delFolder dir='", startup, L"\\.'/>")));
   CHECK(IsExistingFolder(startup));
@@ -322,7 +352,8 @@ TEST_CASE_FIXTURE(UninstallHost, "a path that is not absolute names nothing") {
                                     LR"(
         <file path='%installpath%\t\work\Foo' wildcard='*'/><file path='Foo\file'/>
         <file path='\t\work\Foo' wildcard='*'/><file path='C:Foo' wildcard='*'/>
-        <delFolder dir='empty'/>)")));
+        <delFolder dir='empty'/>)")),
+                 FALSE);
     CHECK(ListTree(WorkPath()) == before);
   }
 }

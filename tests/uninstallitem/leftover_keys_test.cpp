@@ -18,7 +18,18 @@ LSTATUS WINAPI RefuseToOpen(HKEY, const wchar_t*, DWORD, REGSAM, HKEY*) {
   return ERROR_ACCESS_DENIED;
 }
 
-TEST_CASE_FIXTURE(UninstallHost, "key trees and values are deleted, whatever their access lists") {
+LSTATUS WINAPI RefuseToDelete(HKEY, const wchar_t*) { return ERROR_ACCESS_DENIED; }
+
+LSTATUS WINAPI RefuseNewAccessList(HKEY, SECURITY_INFORMATION, PSECURITY_DESCRIPTOR) {
+  return ERROR_ACCESS_DENIED;
+}
+
+// A program that is gone from its main folder, which is there.
+struct KeyHost : UninstallHost {
+  KeyHost() { MakeFolder(WorkPath(L"Foo")); }
+};
+
+TEST_CASE_FIXTURE(KeyHost, "key trees and values are deleted, whatever their access lists") {
   for (const wchar_t* name : {L"Tree\\Denied\\Below", L"BySid", L"Capital"}) user_key.Create(name);
   user_key.Deny(L"Tree\\Denied", KEY_ENUMERATE_SUB_KEYS | DELETE);
   user_key.Deny(L"Tree", KEY_QUERY_VALUE | DELETE);
@@ -42,13 +53,16 @@ TEST_CASE_FIXTURE(UninstallHost, "key trees and values are deleted, whatever the
   CHECK(user_key.Get(L"Values", L"Kept"));
 }
 
-TEST_CASE_FIXTURE(UninstallHost, "system keys and whole hives are spared in every spelling") {
+TEST_CASE_FIXTURE(KeyHost, "system keys and whole hives are spared in every spelling") {
   const Texts paths = {
       LR"(HKEY_CURRENT_USER\Software)",
       LR"(HKEY_CURRENT_USER\Software\)",
       LR"(HKEY_CURRENT_USER\\Control Panel)",
       LR"(HKEY_LOCAL_MACHINE\SOFTWARE\\Microsoft\Windows\CurrentVersion)",
-      LR"(HKLM\System\CurrentControlSet\Services)",
+      LR"(HKEY_LOCAL_MACHINE\System\CurrentControlSet\Services)",
+      LR"(HKEY_LOCAL_MACHINE\SOFTWARE\Wow6432Node\Microsoft\Windows\CurrentVersion\App Paths)",
+      LR"(HKEY_LOCAL_MACHINE\SOFTWARE\Wow6432Node\Microsoft\Windows\CurrentVersion\Explorer)",
+      LR"(HKEY_LOCAL_MACHINE\software\wow6432node\Policies\Microsoft)",
       LR"(HKEY_LOCAL_MACHINE\)",
       LR"(HKEY_USERS\{sid})",
       LR"(HKEY_USERS\{sid}_Classes\\)",
@@ -69,38 +83,73 @@ TEST_CASE_FIXTURE(UninstallHost, "system keys and whole hives are spared in ever
   CHECK(records.back() == Concat(kPrefix, L"HKEY_CURRENT_USER\\Software{5}"));
 }
 
-TEST_CASE_FIXTURE(UninstallHost, "the name of another hive is not taken for the machine's") {
+TEST_CASE_FIXTURE(KeyHost, "the name of another hive is not taken for the machine's") {
   const TestKey machine(HKEY_LOCAL_MACHINE, kProgramKey);
   machine.Set(L"Kept", L"v", DwordValue(1));
   machine.Create(L"Gone");
   std::wstring rules;
-  for (const wchar_t* root :
-       {L"HKEY_CLASSES_ROOT", L"HKEY_CURRENT_CONFIG", L"HKCR", L"hkcu", L"HKU", L"HKCC"}) {
+  constexpr const wchar_t* kRoots[] = {
+      L"HKEY_CLASSES_ROOT",   L"HKEY_CURRENT_CONFIG", L"HKCR", L"hkcu", L"HKU", L"HKCC", L"HKLM",
+      L"HKEY_LOCAL_MACHINE ", L"HKEY_LOCAL_MACHIN"};
+  for (const wchar_t* root : kRoots)
     rules += Concat(L"<delreg keypath='", root, L"\\", machine.Path(L"Kept"), L"'/>");
-  }
-  rules += Concat(L"<delreg keypath='HKCU\\", machine.Path(L"Kept"), L"' valname='v'/>");
-  ItemLeaving(Concat(rules, L"<delreg keypath='HKLM\\", machine.Path(L"Gone"), L"'/>"))->Clean();
-  Texts expected(7, L"{87}");
+  rules += Concat(L"<delreg keypath='HKLM\\", machine.Path(L"Kept"), L"' valname='v'/>");
+  const auto item = ItemLeaving(
+      Concat(rules, L"<delreg keypath='HKEY_LOCAL_MACHINE\\", machine.Path(L"Gone"), L"'/>"));
+  CHECK(item->Clean() == TRUE);
+  Texts expected(std::size(kRoots) + 1, L"{87}");
   expected.push_back(L"{0}");
   CHECK(LoggedResults() == expected);
   CHECK(machine.Get(L"Kept", L"v"));
   CHECK_FALSE(machine.Exists(L"Gone"));
+  CHECK(item->GetFailedCount() == std::size(kRoots) + 1);
 }
 
-TEST_CASE_FIXTURE(UninstallHost, "the 64-bit view is tried only after a failure @wow64") {
+TEST_CASE_FIXTURE(KeyHost, "leftover keys go in the item's own view only @wow64") {
   const TestKey native(HKEY_LOCAL_MACHINE, kProgramKey, RegView::k64Bit);
   const TestKey redirected(HKEY_LOCAL_MACHINE, kProgramKey, RegView::k32Bit);
-  for (const TestKey* key : {&native, &redirected}) key->Create(L"Both");
-  native.Create(L"Native");
-  native.Set({}, L"v", DwordValue(1));
-  ItemLeaving(
-      LR"(<delreg keypath='{machine}\Both'/><delreg keypath='{machine}\Native'/>
-                  <delreg keypath='{machine}' valname='v'/>)")
-      ->Clean();
-  CHECK_FALSE(redirected.Exists(L"Both"));
-  CHECK(native.Exists(L"Both"));
-  CHECK(native.Exists(L"Native"));
-  CHECK_FALSE(native.Get({}, L"v"));
+  constexpr wchar_t kRules[] =
+      LR"(<installpath><regkey path='{user}' valname='Folder'/></installpath>
+          <kernel><file name='gone.exe'/></kernel>
+          <extend><delreg keypath='{machine}\Tree'/><delreg keypath='{machine}' valname='v'/></extend>)";
+  for (const bool is_native : {true, false}) {
+    CAPTURE(is_native);
+    for (const TestKey* key : {&native, &redirected}) {
+      key->Create(L"Tree\\Sub");
+      key->Set({}, L"v", DwordValue(1));
+    }
+    // The host's text names the main folder for the 64-bit view only.
+    CHECK(ItemOf(kRules, is_native ? WorkPath(L"Foo") : L"")->Clean() == TRUE);
+    const TestKey& own = is_native ? native : redirected;
+    const TestKey& other = is_native ? redirected : native;
+    CHECK_FALSE(own.Exists(L"Tree"));
+    CHECK_FALSE(own.Get({}, L"v"));
+    CHECK(other.Exists(L"Tree\\Sub"));
+    CHECK(other.Get({}, L"v"));
+  }
+}
+
+TEST_CASE_FIXTURE(KeyHost, "a system key is known through a link of the user's") {
+  const auto software = GetRealKeyName(RegKey::Open(HKEY_CURRENT_USER, L"Software").get());
+  REQUIRE(software);
+  const RegKey link =
+      RegKey::Create(HKEY_CURRENT_USER, user_key.Path(L"ToSoftware"),
+                     KEY_SET_VALUE | KEY_CREATE_LINK, RegView::kDefault, REG_OPTION_CREATE_LINK);
+  REQUIRE(RegSetValueExW(link.get(), L"SymbolicLinkValue", 0, REG_LINK,
+                         reinterpret_cast<const BYTE*>(software->data()),
+                         static_cast<DWORD>(software->size() * sizeof(wchar_t))) == ERROR_SUCCESS);
+  const auto item = ItemLeaving(
+      LR"(<delreg keypath='{user}\ToSoftware\Microsoft'/>
+          <delreg keypath='{user}\ToSoftware\JunkSweepTest\Own'/>)");
+  // So that a miss cannot ruin the registry that all tests share.
+  const ImportHook refuse_list(library.module(), "RegSetKeySecurity", RefuseNewAccessList);
+  const ImportHook refuse_delete(library.module(), "RegDeleteKeyW", RefuseToDelete);
+  user_key.Create(L"Own");
+  item->Clean();
+  CHECK(RecordsStartingWith(kPrefix) == Texts{Concat(kPrefix, L"HKEY_CURRENT_USER\\", kProgramKey,
+                                                     L"\\ToSoftware\\Microsoft is in whitelist"),
+                                              Concat(kPrefix, L"HKEY_CURRENT_USER\\", kProgramKey,
+                                                     L"\\ToSoftware\\JunkSweepTest\\Own{5}")});
 }
 
 // A tree of a key that some other program owns, with a list of its own below it. On a 32-bit
@@ -126,8 +175,7 @@ struct ForeignTree {
   TestKey key;
 };
 
-TEST_CASE_FIXTURE(UninstallHost,
-                  "a link in a leftover tree, or a leftover that is one, goes alone") {
+TEST_CASE_FIXTURE(KeyHost, "a link in a leftover tree, or a leftover that is one, goes alone") {
   const ForeignTree native(RegView::k64Bit);
   const ForeignTree redirected(RegView::k32Bit);
   const Texts before[] = {native.State(), redirected.State()};
@@ -151,8 +199,7 @@ TEST_CASE_FIXTURE(UninstallHost,
   CHECK(redirected.State() == before[1]);
 }
 
-TEST_CASE_FIXTURE(UninstallHost,
-                  "a leftover reached through a link out of the user's hives stays") {
+TEST_CASE_FIXTURE(KeyHost, "a leftover reached through a link out of the user's hives stays") {
   const ForeignTree other(RegView::k32Bit);
   const Texts before = other.State();
   user_key.Link(L"Out", other.key, {});
@@ -181,7 +228,7 @@ LSTATUS WINAPI RefuseBelowA(HKEY key, SECURITY_INFORMATION part, PSECURITY_DESCR
   return access_list_hook->original<decltype(RegSetKeySecurity)>()(key, part, list);
 }
 
-TEST_CASE_FIXTURE(UninstallHost, "a key that refuses a new access list ends the whole take-over") {
+TEST_CASE_FIXTURE(KeyHost, "a key that refuses a new access list ends the whole take-over") {
   for (const wchar_t* name : {L"Tree\\a\\x", L"Tree\\a\\y", L"Tree\\b"}) user_key.Create(name);
   const auto item = ItemLeaving(L"<delreg keypath='{user}\\Tree'/>");
   const ImportHook hook(library.module(), "RegSetKeySecurity", RefuseBelowA);
@@ -191,9 +238,7 @@ TEST_CASE_FIXTURE(UninstallHost, "a key that refuses a new access list ends the 
   CHECK(changed_keys == Texts{L"\\Tree", L"\\Tree\\a", L"\\Tree\\a\\x"});
 }
 
-LSTATUS WINAPI RefuseToDelete(HKEY, const wchar_t*) { return ERROR_ACCESS_DENIED; }
-
-TEST_CASE_FIXTURE(UninstallHost, "a tree that could not be removed gets its access lists back") {
+TEST_CASE_FIXTURE(KeyHost, "a tree that could not be removed gets its access lists back") {
   user_key.Create(L"Tree\\a\\b");
   user_key.Deny(L"Tree\\a", KEY_SET_VALUE);
   user_key.Deny(L"Tree", KEY_QUERY_VALUE);
@@ -202,13 +247,24 @@ TEST_CASE_FIXTURE(UninstallHost, "a tree that could not be removed gets its acce
                  user_key.AccessList(L"Tree\\a\\b")};
   };
   const Texts before = lists();
-  const auto item = ItemLeaving(L"<delreg keypath='{user}\\Tree'/>");
+  user_key.Set({}, L"v", DwordValue(1));
+  const auto item = ItemLeaving(
+      L"<delreg keypath='{user}\\Tree'/><delreg keypath='{user}' valname='v'/>"
+      L"<delreg keypath='{user}' valname='Missing'/>");
   {
-    const ImportHook hook(library.module(), "RegDeleteKeyW", RefuseToDelete);
-    item->Clean();
+    const ImportHook keys(library.module(), "RegDeleteKeyW", RefuseToDelete);
+    const ImportHook values(library.module(), "RegDeleteValueW", RefuseToDelete);
+    CHECK(item->Clean() == TRUE);
   }
-  CHECK(LoggedResults() == Texts{L"{5}"});
+  CHECK(LoggedResults() == Texts{L"{5}", L"{5}", L"{5}"});
   CHECK(lists() == before);
+  CHECK(item->GetFailedCount() == 3);
+  CHECK(item->GetFailedSizeKB() == 0);
+  // The tally is that of the last clean.
+  item->Clean();
+  CHECK(LoggedResults() == Texts{L"{5}", L"{5}", L"{5}", L"{0}", L"{0}", L"{2}"});
+  CHECK(item->GetFailedCount() == 0);
+  CHECK_FALSE(user_key.Exists(L"Tree"));
 }
 
 }  // namespace

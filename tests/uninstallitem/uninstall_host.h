@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/platform/host_paths.h"
+#include "core/registry/real_key_name.h"
 #include "core/text/strings.h"
 #include "support/files.h"
 #include "support/library.h"
@@ -14,10 +15,20 @@ namespace zjunksweep {
 
 inline constexpr wchar_t kProgramKey[] = L"Software\\JunkSweepTest";
 
-// In `xml`, "{user}" and "{machine}" are the program's key under the two roots and "{work}" is the
-// working folder.
+// Of the process's user, from the name of the user's hive.
+inline std::wstring CurrentUserSid() {
+  const RegKey software = RegKey::Open(HKEY_CURRENT_USER, L"Software", KEY_QUERY_VALUE);
+  std::wstring name = GetRealKeyName(software.get()).value_or(L"");
+  name.resize(name.rfind(L'\\'));
+  return name.substr(name.rfind(L'\\') + 1);
+}
+
+// In `xml`, "{user}" and "{machine}" are the program's key under the two roots, "{users}" the
+// user's under HKEY_USERS, and "{work}" is the working folder.
 inline void WriteRuleFile(std::wstring_view xml) {
   std::wstring text = ReplaceAll(xml, L"{work}", WorkPath());
+  text =
+      ReplaceAll(text, L"{users}", Concat(L"HKEY_USERS\\", CurrentUserSid(), L"\\", kProgramKey));
   text = ReplaceAll(text, L"{user}", Concat(L"HKEY_CURRENT_USER\\", kProgramKey));
   text = ReplaceAll(text, L"{machine}", Concat(L"HKEY_LOCAL_MACHINE\\", kProgramKey));
   MakeContainer(DataFilePath(L"zrcdata.dat"), WideToUtf8String(text));
@@ -76,8 +87,10 @@ struct UninstallHost {
         Concat(L"<installpath><regkey path='{user}' valname='Folder'/></installpath>", rules));
   }
 
+  // Of a program that is gone from its main folder, while that folder exists.
   UniqueRef<IResidualItem> ItemLeaving(std::wstring_view leftovers) const {
-    return ItemWith(Concat(L"<extend>", leftovers, L"</extend>"));
+    return ItemWith(
+        Concat(L"<kernel><file name='gone.exe'/></kernel><extend>", leftovers, L"</extend>"));
   }
 
   SuiteKey suite_key;

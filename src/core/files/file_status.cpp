@@ -3,6 +3,7 @@
 #include "core/platform/win32.h"
 
 #include "core/files/file_io.h"
+#include "core/files/path_text.h"
 #include "core/platform/clock.h"
 
 namespace zjunksweep {
@@ -37,6 +38,24 @@ bool IsDeniedError(unsigned long error) {
 
 bool IsPathMissing(const std::wstring& path) {
   return !PathExists(path) && !IsDeniedError(GetLastError());
+}
+
+namespace {
+
+// The program may be back with the drive.
+bool IsOnDriveThatTells(const std::wstring& path) {
+  if (path.size() < 3 || path[1] != L':' || !IsSeparator(path[2])) return false;
+  const wchar_t root[] = {path[0], L':', L'\\', L'\0'};
+  const UINT type = GetDriveTypeW(root);
+  return type == DRIVE_FIXED || type == DRIVE_RAMDISK;
+}
+
+}  // namespace
+
+bool IsPathKnownMissing(const std::wstring& path) {
+  if (!IsOnDriveThatTells(path) || PathExists(path)) return false;
+  const DWORD error = GetLastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
 std::optional<uint64_t> GetFileSizeByPath(const std::wstring& path, unsigned long share_mode) {

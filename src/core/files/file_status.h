@@ -26,6 +26,10 @@ bool IsExistingFolder(const std::wstring& path);
 bool IsDeniedError(unsigned long error);
 // Whether nothing is there, not even something that we may not look at. Leaves the last error.
 bool IsPathMissing(const std::wstring& path);
+// Stricter: whether the system says that nothing is there, on a fixed drive of this machine. A
+// drive that is absent, removable, remote or not ready, a share, and any error but "not found",
+// tell nothing.
+bool IsPathKnownMissing(const std::wstring& path);
 
 // Opens the file, by default without sharing, to learn a size that its directory entry may not
 // show.
