@@ -9,13 +9,14 @@
 namespace zjunksweep {
 
 ZRegeditScanWorkItem::ZRegeditScanWorkItem(ZTrashSoftScanConfig config, IZScannerCallback& callback,
-                                           const ZJunkSweepFalseAlarmKiller& filter)
-    : ZJunkSweepWorkItemBase(std::move(config), callback), filter_(filter) {}
+                                           const ZJunkSweepFalseAlarmKiller& filter,
+                                           CRegistryData::FoundPlaces& found)
+    : ZJunkSweepWorkItemBase(std::move(config), callback), filter_(filter), found_(found) {}
 
 bool ZRegeditScanWorkItem::Scan() {
   const auto categories = GetRegCategoriesOfItem(GetTypeId());
   if (!PrepareScanResult() || categories.empty()) return false;
-  CRegistryData scanner;
+  CRegistryData scanner(&found_);
   for (const RegCategoryInfo& info : categories) {
     if (!ShouldContinue()) break;
     if (IsSubIdExcluded(info.sub_id)) continue;

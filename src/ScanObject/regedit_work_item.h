@@ -5,6 +5,7 @@
 #include "FalseAlarmKiller/false_alarm_killer.h"
 #include "ScanObject/work_item.h"
 #include "reg_clean/reg_clean_record.h"
+#include "reg_clean/registry_data.h"
 
 namespace zjunksweep {
 
@@ -12,9 +13,10 @@ namespace zjunksweep {
 // entries.
 class ZRegeditScanWorkItem final : public ZJunkSweepWorkItemBase {
  public:
-  // The filter must outlive the work item.
+  // The filter and `found` must outlive the work item. What `found` holds, another item of the
+  // scan has, and is left out.
   ZRegeditScanWorkItem(ZTrashSoftScanConfig config, IZScannerCallback& callback,
-                       const ZJunkSweepFalseAlarmKiller& filter);
+                       const ZJunkSweepFalseAlarmKiller& filter, CRegistryData::FoundPlaces& found);
 
   bool Scan() override;
 
@@ -22,6 +24,7 @@ class ZRegeditScanWorkItem final : public ZJunkSweepWorkItemBase {
   bool OnRegistryItemFound(const RegCleanRecord& record, uint32_t rule_id);
 
   const ZJunkSweepFalseAlarmKiller& filter_;
+  CRegistryData::FoundPlaces& found_;
 };
 
 }  // namespace zjunksweep

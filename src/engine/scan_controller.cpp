@@ -17,8 +17,9 @@ std::unique_ptr<IJunkSweepWorkItem> ScanController::CreateWorkItem(
   if (!configure_manager_.is_loaded() || IsWithdrawn(item_id)) return nullptr;
   std::optional<ZTrashSoftScanConfig> config = configure_manager_.BuildSoftScanRules(item_id);
   if (!config) return nullptr;
-  return IsBuiltInItem(item_id) ? CreateBuiltInWorkItem(std::move(*config), callback_, filter_)
-                                : CreateRuleWorkItem(std::move(*config), callback_, disk_cache);
+  return IsBuiltInItem(item_id)
+             ? CreateBuiltInWorkItem(std::move(*config), callback_, filter_, registry_places_)
+             : CreateRuleWorkItem(std::move(*config), callback_, disk_cache);
 }
 
 void ScanController::ScanItem(uint32_t item_id, ISoftDiskCacheScanerMgr* disk_cache) {

@@ -10,6 +10,7 @@
 #include "ResultObject/scanner_callback.h"
 #include "ResultObject/soft_item_result.h"
 #include "ScanObject/work_item.h"
+#include "reg_clean/registry_data.h"
 
 namespace zjunksweep {
 
@@ -38,6 +39,8 @@ class ScanController {
     for (const auto& [item_id, result] : results_) visit(item_id, *result);
   }
   void ClearResults() { results_.clear(); }
+  // From here on the registry items hand out again what earlier scans found.
+  void BeginScan() { registry_places_.clear(); }
 
  private:
   bool IsWithdrawn(uint32_t item_id);
@@ -48,6 +51,8 @@ class ScanController {
   ZJunkSweepFalseAlarmKiller& filter_;
   IZScannerCallback& callback_;
   std::unordered_map<uint32_t, std::unique_ptr<IZSoftItemResult>> results_;
+  // What the registry items of this scan found, so that each place is one item's.
+  CRegistryData::FoundPlaces registry_places_;
 };
 
 }  // namespace zjunksweep

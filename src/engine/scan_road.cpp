@@ -55,6 +55,7 @@ bool ZJunkSweepEngine::RunScan() {
   host_.Send(ScanBeginMessage());
   found_bytes_ = cleaned_bytes_ = 0;
   link_owners_ = LinkOwners();
+  controller_.BeginScan();
   const int32_t try_no = GetTryNo();
   const Stopwatch stopwatch;
   filter_.EnsureLoaded();

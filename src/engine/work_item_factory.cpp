@@ -12,7 +12,7 @@ namespace zjunksweep {
 
 std::unique_ptr<IJunkSweepWorkItem> CreateBuiltInWorkItem(
     ZTrashSoftScanConfig config, IZScannerCallback& callback,
-    const ZJunkSweepFalseAlarmKiller& filter) {
+    const ZJunkSweepFalseAlarmKiller& filter, CRegistryData::FoundPlaces& registry_places) {
   config.remove_repeat = false;
   if (config.soft_id == kRecycleBinItem) {
     config.gid = kRecycleBinCategory;
@@ -24,7 +24,8 @@ std::unique_ptr<IJunkSweepWorkItem> CreateBuiltInWorkItem(
   }
   if (IsRegistryItem(config.soft_id)) {
     config.gid = kRegistryCategory;
-    return std::make_unique<ZRegeditScanWorkItem>(std::move(config), callback, filter);
+    return std::make_unique<ZRegeditScanWorkItem>(std::move(config), callback, filter,
+                                                  registry_places);
   }
   return nullptr;
 }

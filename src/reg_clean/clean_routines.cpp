@@ -2,6 +2,7 @@
 
 #include "core/log/log.h"
 #include "core/registry/key_removal.h"
+#include "core/registry/real_key_name.h"
 #include "core/registry/user_key_rights.h"
 #include "core/text/strings.h"
 #include "reg_clean/clean_failures.h"
@@ -20,24 +21,34 @@ void NoteFailure(std::wstring_view routine, std::wstring_view call, LSTATUS stat
 
 }  // namespace
 
-LSTATUS CleanValue(const RegScanLocation& location) {
-  const RegScanLocation place = location.InItsHalf();
-  LSTATUS status =
-      MayUserChangeKey(place.root, place.key_path, place.view, UserKeyChange::kRemoveValues)
-          ? DeleteRegValue(place.root, place.key_path, place.value_name, place.view)
-          : ERROR_ACCESS_DENIED;
+RegKey OpenItemKey(const RegScanLocation& location, RegCleanRoutine routine) {
+  const RegScanLocation place = location.real_name.empty() ? location.InItsHalf() : location;
+  const DWORD options = routine == CleanValue ? 0 : REG_OPTION_OPEN_LINK;
+  RegKey key = OpenKeyToChange(place.root, place.key_path, READ_CONTROL, place.view, options);
+  if (!key || place.real_name.empty() || HasRealName(key.get(), place.real_name)) return key;
+  // The path leads elsewhere now; what was judged may be gone, which is as good as removed.
+  const bool is_gone =
+      OpenKeyByRealName(place.real_name, READ_CONTROL).error() == ERROR_FILE_NOT_FOUND;
+  return RegKey::Refused(is_gone ? ERROR_FILE_NOT_FOUND : ERROR_ACCESS_DENIED);
+}
+
+LSTATUS CleanValue(const RegScanLocation& location, const RegKey& key) {
+  LSTATUS status = !key ? key.error()
+                   : MayUserChangeHeldKey(key, location.view, UserKeyChange::kRemoveValues)
+                       ? DeleteHeldValue(key, location.value_name)
+                       : ERROR_ACCESS_DENIED;
   if (status == ERROR_FILE_NOT_FOUND) status = ERROR_SUCCESS;
   if (status != ERROR_SUCCESS)
     NoteFailure(L"CleanValue", L"RegDeleteValueW", status, location, ValueName::kAppended);
   return status;
 }
 
-LSTATUS CleanKey(const RegScanLocation& location) {
-  const RegScanLocation place = location.InItsHalf();
-  const LSTATUS status =
-      MayUserChangeKey(place.root, place.key_path, place.view, UserKeyChange::kRemoveTree)
-          ? DeleteRegKeyTree(place.root, place.key_path, place.view, TakeOver::kOutsideUsersHives)
-          : ERROR_ACCESS_DENIED;
+LSTATUS CleanKey(const RegScanLocation& location, const RegKey& key) {
+  LSTATUS status = !key ? key.error()
+                   : MayUserChangeHeldKey(key, location.view, UserKeyChange::kRemoveTree)
+                       ? DeleteHeldKeyTree(key, location.view, TakeOver::kOutsideUsersHives)
+                       : ERROR_ACCESS_DENIED;
+  if (status == ERROR_FILE_NOT_FOUND) status = ERROR_SUCCESS;
   if (status != ERROR_SUCCESS)
     NoteFailure(L"CleanKey", L"SHDeleteKeyW", status, location, ValueName::kOmitted);
   return status;

@@ -74,9 +74,11 @@ RegCleanOutcome RegBackupDb::CleanItem(const RegScanLocation& location, RegClean
   };
   // The routine tells, since an empty value name is also that of a key's unnamed value.
   const bool is_value = routine == CleanValue;
+  // What is backed up, checked and removed is this one key, whatever its path leads to meanwhile.
+  const RegKey key = OpenItemKey(location, routine);
   RegKeyAccessRows access_rows;
   const auto rows =
-      is_value ? ReadValueRows(location) : ReadKeyTreeRows(location, &access_rows, keep);
+      is_value ? ReadValueRows(location, key) : ReadKeyTreeRows(location, key, &access_rows, keep);
   if (!rows) {
     if (is_listed) {
       SqliteTransaction transaction = run_->tables.Lock();
@@ -89,9 +91,9 @@ RegCleanOutcome RegBackupDb::CleanItem(const RegScanLocation& location, RegClean
   // A restorer that ran between the backup and the removal would delete the item's only copy.
   SqliteTransaction transaction = run_->tables.Lock();
   if (!transaction || !run_->tables.IsListed(run_->id)) return RegCleanOutcome::kBackupFailed;
-  if (routine(location) == ERROR_SUCCESS) return RegCleanOutcome::kRemoved;
+  if (routine(location, key) == ERROR_SUCCESS) return RegCleanOutcome::kRemoved;
 
-  const bool is_whole = is_value || ReadKeyTreeRows(location) == rows;
+  const bool is_whole = is_value || ReadKeyTreeRows(location, key) == rows;
   if (is_whole && RemoveItem(*rows, item)) transaction.Commit();
   return RegCleanOutcome::kItemFailed;
 }
@@ -107,7 +109,7 @@ bool RegBackupDb::BackupItem(const RegBackupRows& rows, const RegKeyAccessRows& 
                       : FindFreeRunId(tables, run_->opened);
   // The rows go last, for `RemoveItem` finds them as the last that the connection added.
   if (!id || !tables.UpdateHead(*id, is_listed ? 0 : 1, NowText()) ||
-      !tables.AddAccessRows(*id, item, access_rows) || !tables.AddRows(*id, rows) ||
+      !tables.AddAccessRows(*id, item, access_rows) || !tables.AddRows(*id, item, rows) ||
       !transaction.Commit()) {
     return false;
   }
@@ -119,6 +121,7 @@ bool RegBackupDb::BackupItem(const RegBackupRows& rows, const RegKeyAccessRows& 
 bool RegBackupDb::RemoveItem(const RegBackupRows& rows, int64_t item) const {
   return run_->tables.DeleteLastRows(run_->id, rows.size()) &&
          run_->tables.DeleteAccessRows(run_->id, item) &&
+         run_->tables.DeleteRealNames(run_->id, item) &&
          run_->tables.UpdateHead(run_->id, -1, NowText());
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/registry/root_names.h"
 #include "core/text/encoding.h"
+#include "core/text/letter_case.h"
+#include "core/text/strings.h"
 
 namespace zjunksweep {
 namespace {
@@ -23,6 +25,27 @@ constexpr char kInsertAccessRow[] =
 constexpr char kSelectAccessRows[] =
     "SELECT root, subroot, wow64type, descriptor FROM keysecurity WHERE resid = ? ORDER BY rowid";
 enum AccessColumn { kAccessRoot, kAccessKeyPath, kAccessView, kAccessDescriptor };
+
+constexpr char kInsertRealName[] =
+    "INSERT INTO keyname (resid, item, root, subroot, wow64type, realname) VALUES (?, ?, ?, ?, ?, "
+    "?)";
+constexpr char kSelectRealNames[] =
+    "SELECT root, subroot, wow64type, realname FROM keyname WHERE resid = ? ORDER BY rowid";
+enum RealNameColumn { kNameRoot, kNameKeyPath, kNameView, kRealName };
+
+using RealNames = std::map<std::wstring, std::wstring>;
+
+// One key's, whatever the letter case or the backslash at the end of its path.
+std::wstring RealNameKey(std::wstring_view root_name, std::wstring_view key_path, int64_t view) {
+  return ToLowerCopy(
+      Concat(root_name, L"\\", TrimRight(key_path, L"\\"), L"|", std::to_wstring(view)));
+}
+
+template <typename Row>
+std::wstring RealNameKeyOf(const Row& row) {
+  return RealNameKey(RegRootNameTable::FindName(row.root), row.key_path,
+                     static_cast<int64_t>(row.view));
+}
 
 std::optional<int64_t> QueryNumber(SqliteStatement query) {
   return query.Next() == Step::kRow ? std::optional(query.ColumnInt(0)) : std::nullopt;
@@ -74,14 +97,19 @@ std::optional<RegKeyAccessRow> ReadAccessRow(const SqliteStatement& query) {
                          *descriptor};
 }
 
-// Visits every sound row. False when one is not sound or `visit` says so.
+// Visits every sound row, with its real name when `names` has one. False when one is not sound or
+// `visit` says so.
 template <typename Row>
 bool VisitEach(SqliteStatement query, std::optional<Row> (*read)(const SqliteStatement& query),
-               bool (*visit)(const Row& row)) {
+               const RealNames& names, bool (*visit)(const Row& row)) {
   bool all_succeeded = true;
   for (Step step = query.Next(); step != Step::kDone; step = query.Next()) {
     if (step == Step::kFailed) return false;
-    const auto row = read(query);
+    auto row = read(query);
+    if (row) {
+      const auto name = names.find(RealNameKeyOf(*row));
+      if (name != names.end()) row->real_name = name->second;
+    }
     all_succeeded &= row && visit(*row);
   }
   return all_succeeded;
@@ -119,13 +147,44 @@ bool RegBackupTables::Create() const {
          database_.Execute(
              "CREATE TABLE IF NOT EXISTS keysecurity (resid TEXT, item integer, root TEXT, "
              "subroot TEXT, wow64type integer, descriptor blob)") &&
+         database_.Execute(
+             "CREATE TABLE IF NOT EXISTS keyname (resid TEXT, item integer, root TEXT, "
+             "subroot TEXT, wow64type integer, realname TEXT)") &&
          lock.Commit();
 }
 
-bool RegBackupTables::HasAccessTable() const {
-  return QueryNumber(database_.Prepare(
-             "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'keysecurity'")) >
-         0;
+bool RegBackupTables::HasTable(const char* name) const {
+  SqliteStatement query =
+      database_.Prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?");
+  query.Bind(std::string_view(name));
+  return QueryNumber(std::move(query)) > 0;
+}
+
+RealNames RegBackupTables::ReadRealNames(const std::wstring& run_id) const {
+  RealNames names;
+  if (!HasTable("keyname")) return names;
+  SqliteStatement query = PrepareFor(run_id, kSelectRealNames);
+  while (query.Next() == Step::kRow) {
+    const auto root = ColumnText(query, kNameRoot);
+    const auto key_path = ColumnText(query, kNameKeyPath);
+    const auto real_name = ColumnText(query, kRealName);
+    if (root && key_path && real_name)
+      names[RealNameKey(*root, *key_path, query.ColumnInt(kNameView))] = *real_name;
+  }
+  return names;
+}
+
+bool RegBackupTables::AddRealName(const std::string& run_id, int64_t item, HKEY root,
+                                  const std::wstring& key_path, RegView view,
+                                  const std::wstring& real_name) const {
+  return real_name.empty() || database_.Prepare(kInsertRealName)
+                                  .Bind(run_id)
+                                  .Bind(item)
+                                  .Bind(WideToUtf8String(RegRootNameTable::FindName(root)))
+                                  .Bind(WideToUtf8String(key_path))
+                                  .Bind(static_cast<int64_t>(view))
+                                  .Bind(WideToUtf8String(real_name))
+                                  .Run();
 }
 
 std::optional<std::vector<RegBackupSet>> RegBackupTables::ListSets() const {
@@ -146,12 +205,14 @@ std::optional<std::vector<RegBackupSet>> RegBackupTables::ListSets() const {
 
 std::optional<bool> RegBackupTables::IsRunIdTaken(const std::wstring& run_id) const {
   // A reader that knows no access lists leaves them behind when it deletes a run.
+  const bool has_own_tables = HasTable("keysecurity") && HasTable("keyname");
   const auto taken = QueryNumber(PrepareFor(
-      run_id, HasAccessTable() ? "SELECT EXISTS (SELECT 1 FROM headinfo WHERE resid = ?1) OR "
-                                 "EXISTS (SELECT 1 FROM datainfo WHERE resid = ?1) OR "
-                                 "EXISTS (SELECT 1 FROM keysecurity WHERE resid = ?1)"
-                               : "SELECT EXISTS (SELECT 1 FROM headinfo WHERE resid = ?1) OR "
-                                 "EXISTS (SELECT 1 FROM datainfo WHERE resid = ?1)"));
+      run_id, has_own_tables ? "SELECT EXISTS (SELECT 1 FROM headinfo WHERE resid = ?1) OR "
+                               "EXISTS (SELECT 1 FROM datainfo WHERE resid = ?1) OR "
+                               "EXISTS (SELECT 1 FROM keysecurity WHERE resid = ?1) OR "
+                               "EXISTS (SELECT 1 FROM keyname WHERE resid = ?1)"
+                             : "SELECT EXISTS (SELECT 1 FROM headinfo WHERE resid = ?1) OR "
+                               "EXISTS (SELECT 1 FROM datainfo WHERE resid = ?1)"));
   return taken ? std::optional(*taken != 0) : std::nullopt;
 }
 
@@ -170,8 +231,20 @@ bool RegBackupTables::UpdateHead(const std::wstring& run_id, int count_change,
          PrepareFor(run_id, "DELETE FROM headinfo WHERE resid = ? AND number <= 0").Run();
 }
 
-bool RegBackupTables::AddRows(const std::wstring& run_id, const RegBackupRows& rows) const {
+bool RegBackupTables::AddRows(const std::wstring& run_id, int64_t item,
+                              const RegBackupRows& rows) const {
   const std::string id = WideToUtf8String(run_id);
+  // Before the rows, which `DeleteLastRows` finds as the last added. The rows of one key follow
+  // each other.
+  const RegBackupRow* named = nullptr;
+  for (const RegBackupRow& row : rows) {
+    if (named != nullptr && named->root == row.root && named->key_path == row.key_path &&
+        named->view == row.view) {
+      continue;
+    }
+    named = &row;
+    if (!AddRealName(id, item, row.root, row.key_path, row.view, row.real_name)) return false;
+  }
   SqliteStatement insert = database_.Prepare(kInsertRow);
   for (const RegBackupRow& row : rows) {
     BindRow(insert.Bind(id), row);
@@ -191,9 +264,14 @@ bool RegBackupTables::AddAccessRows(const std::wstring& run_id, int64_t item,
         .Bind(WideToUtf8String(row.key_path))
         .Bind(static_cast<int64_t>(row.view))
         .BindBlob(row.descriptor);
-    if (!insert.Run()) return false;
+    if (!insert.Run() || !AddRealName(id, item, row.root, row.key_path, row.view, row.real_name))
+      return false;
   }
   return true;
+}
+
+bool RegBackupTables::DeleteRealNames(const std::wstring& run_id, int64_t item) const {
+  return PrepareFor(run_id, "DELETE FROM keyname WHERE resid = ? AND item = ?").Bind(item).Run();
 }
 
 bool RegBackupTables::DeleteAccessRows(const std::wstring& run_id, int64_t item) const {
@@ -212,19 +290,21 @@ bool RegBackupTables::DeleteLastRows(const std::wstring& run_id, size_t count) c
 
 bool RegBackupTables::ForEachRow(const std::wstring& run_id,
                                  bool (*visit)(const RegBackupRow& row)) const {
-  return VisitEach(PrepareFor(run_id, kSelectRows), ReadRow, visit);
+  return VisitEach(PrepareFor(run_id, kSelectRows), ReadRow, ReadRealNames(run_id), visit);
 }
 
 bool RegBackupTables::ForEachAccessRow(const std::wstring& run_id,
                                        bool (*visit)(const RegKeyAccessRow& row)) const {
-  return !HasAccessTable() ||
-         VisitEach(PrepareFor(run_id, kSelectAccessRows), ReadAccessRow, visit);
+  return !HasTable("keysecurity") || VisitEach(PrepareFor(run_id, kSelectAccessRows), ReadAccessRow,
+                                               ReadRealNames(run_id), visit);
 }
 
 bool RegBackupTables::DeleteSet(const std::wstring& run_id) const {
   return PrepareFor(run_id, "DELETE FROM datainfo WHERE resid = ?").Run() &&
-         (!HasAccessTable() ||
+         (!HasTable("keysecurity") ||
           PrepareFor(run_id, "DELETE FROM keysecurity WHERE resid = ?").Run()) &&
+         (!HasTable("keyname") ||
+          PrepareFor(run_id, "DELETE FROM keyname WHERE resid = ?").Run()) &&
          PrepareFor(run_id, "DELETE FROM headinfo WHERE resid = ?").Run();
 }
 

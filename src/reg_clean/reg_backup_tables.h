@@ -1,9 +1,11 @@
 // The tables of the backup database: `datainfo` holds the rows of all runs, and `headinfo` one line
-// for each run. `keysecurity` holds the access lists of the keys, and is read where it exists;
-// those who know only the first two read and restore a run without it.
+// for each run. `keysecurity` holds the access lists of the keys, and `keyname` the real name of
+// each key that has rows; each is read where it exists, and those who know only the first two read
+// and restore a run without them.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,13 +43,16 @@ class RegBackupTables {
   bool UpdateHead(const std::wstring& run_id, int count_change,
                   const std::wstring& time_text) const;
 
-  bool AddRows(const std::wstring& run_id, const RegBackupRows& rows) const;
+  // `item` tells the run's items apart.
+  bool AddRows(const std::wstring& run_id, int64_t item, const RegBackupRows& rows) const;
   // `item` tells the run's items apart.
   bool AddAccessRows(const std::wstring& run_id, int64_t item, const RegKeyAccessRows& rows) const;
   bool DeleteAccessRows(const std::wstring& run_id, int64_t item) const;
+  bool DeleteRealNames(const std::wstring& run_id, int64_t item) const;
   // Those of an `AddRows` that was the last to add anything through this connection.
   bool DeleteLastRows(const std::wstring& run_id, size_t count) const;
-  // Visits every sound row in the order of adding. False when one is not sound or `visit` says so.
+  // Visits every sound row in the order of adding, with its real name when the file has one. False
+  // when one is not sound or `visit` says so.
   bool ForEachRow(const std::wstring& run_id, bool (*visit)(const RegBackupRow& row)) const;
   bool ForEachAccessRow(const std::wstring& run_id,
                         bool (*visit)(const RegKeyAccessRow& row)) const;
@@ -59,8 +64,11 @@ class RegBackupTables {
 
   // With the run's id bound to its first parameter.
   SqliteStatement PrepareFor(const std::wstring& run_id, const char* sql) const;
-  // Whether the file has the table of access lists.
-  bool HasAccessTable() const;
+  bool HasTable(const char* name) const;
+  // The rows' real names, by `RealNameKey`.
+  std::map<std::wstring, std::wstring> ReadRealNames(const std::wstring& run_id) const;
+  bool AddRealName(const std::string& run_id, int64_t item, HKEY root, const std::wstring& key_path,
+                   RegView view, const std::wstring& real_name) const;
 
   SqliteDatabase database_;
 };

@@ -24,7 +24,8 @@ RegScanLocation RegScanLocation::SubKey(std::wstring_view path) const {
 }
 
 RegScanLocation RegScanLocation::Value(std::wstring_view name) const {
-  return {scanner_name, category, root, key_path, std::wstring(name), view, classes_half};
+  return {scanner_name,       category, root,         key_path,
+          std::wstring(name), view,     classes_half, real_name};
 }
 
 RegScanLocation RegScanLocation::InItsHalf() const {

@@ -38,10 +38,14 @@ struct RegScanLocation {
   RegView view = RegView::kDefault;
   // Below HKEY_CLASSES_ROOT: where the item was found, and where alone it is changed.
   ClassesHalf classes_half = ClassesHalf::kUnknown;
+  // Where the key that the scan judged really lies (`GetRealKeyName`). When it is known, the
+  // item's key is changed only while its path leads there. Empty when it is not known.
+  std::wstring real_name;
 };
 
-// Removes the item. ERROR_SUCCESS when it is gone.
-using RegCleanRoutine = LSTATUS (*)(const RegScanLocation& location);
+// Removes the item from its key, held open since its backup (see `OpenItemKey`). ERROR_SUCCESS when
+// it is gone.
+using RegCleanRoutine = LSTATUS (*)(const RegScanLocation& location, const RegKey& key);
 
 struct RegCleanRecord {
   static uint32_t NextSequenceNumber();

@@ -68,7 +68,6 @@ std::wstring IdentifyPlace(const RegCleanRecord& record,
 }  // namespace
 
 bool CRegistryData::RunScanners(RegCategory category, FoundCallback on_found, StopCheck must_stop) {
-  found_.clear();
   on_found_ = std::move(on_found);
   must_stop_ = std::move(must_stop);
 
@@ -89,6 +88,7 @@ std::optional<bool> CRegistryData::ReportNewItem(RegCleanRecord record) {
   if (GetSregtrashList().Contains(BuildRegistryPathText(location))) return std::nullopt;
   const auto real_name = GetItemKeyName(location);
   if (!found_.insert(IdentifyPlace(record, real_name)).second) return std::nullopt;
+  location.real_name = real_name.value_or(L"");
   if (location.root == HKEY_CLASSES_ROOT && real_name) {
     location.classes_half = IsInUsersHive(*real_name) ? ClassesHalf::kUser : ClassesHalf::kMachine;
   }

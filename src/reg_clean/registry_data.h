@@ -13,8 +13,19 @@ namespace zjunksweep {
 // Runs the registry scanners. For one thread at a time.
 class CRegistryData {
  public:
-  // Returns false to end the walk that found the record. Each place arrives once in a run, however
-  // many walks, views or spellings lead to it, and one whose cleaning failed today does not arrive.
+  // The places of a scan, found by all its runs.
+  using FoundPlaces = std::set<std::wstring>;
+
+  // Each run leaves out what `found` holds, and adds to it what it hands out. By default the
+  // object keeps its own.
+  explicit CRegistryData(FoundPlaces* found = nullptr)
+      : found_(found != nullptr ? *found : own_found_) {}
+  CRegistryData(const CRegistryData&) = delete;
+  CRegistryData& operator=(const CRegistryData&) = delete;
+
+  // Returns false to end the walk that found the record. Each place arrives once, however many
+  // walks, categories, views or spellings lead to it, and one whose cleaning failed today does not
+  // arrive.
   using FoundCallback = std::function<bool(const RegCleanRecord& record)>;
   // Returns true when the scan must stop.
   using StopCheck = std::function<bool()>;
@@ -35,9 +46,10 @@ class CRegistryData {
 
   FoundCallback on_found_;
   StopCheck must_stop_;
-  // The places reported in this run, as the system names them. The first record of each is the
-  // one that is handed out.
-  std::set<std::wstring> found_;
+  // The places reported, as the system names them. The first record of each is the one that is
+  // handed out.
+  FoundPlaces own_found_;
+  FoundPlaces& found_;
 };
 
 }  // namespace zjunksweep

@@ -1,9 +1,15 @@
 // Entries in the forms that working machines hold are kept; dead ones beside them are cleaned and
 // restored.
+#include "core/platform/win32.h"
+
+#include <sddl.h>
+
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "core/platform/scope_exit.h"
+#include "core/platform/wow64.h"
 #include "core/registry/key_removal.h"
 #include "core/registry/real_key_name.h"
 #include "core/text/letter_case.h"
@@ -84,6 +90,20 @@ DWORD WINAPI FailNotReady(const wchar_t* path) {
   return INVALID_FILE_ATTRIBUTES;
 }
 
+// Windows shows the user's classes through HKEY_CLASSES_ROOT in place of the machine's keys of the
+// same name; Wine shows the machine's alone. This lays the user's over them for the types named
+// "zjslm.".
+LSTATUS WINAPI OpenMergedClasses(HKEY parent, const wchar_t* path, DWORD options, REGSAM access,
+                                 HKEY* key) {
+  if (parent == HKEY_CLASSES_ROOT && path != nullptr &&
+      std::wstring_view(path).starts_with(L"zjslm.")) {
+    const std::wstring user_path = Concat(L"Software\\Classes\\", path);
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, user_path.c_str(), options, access, key) == ERROR_SUCCESS)
+      return ERROR_SUCCESS;
+  }
+  return RegOpenKeyExW(parent, path, options, access, key);
+}
+
 TEST_CASE("what cannot be judged dead is kept, and dead entries beside it go and come back") {
   PlantedEntries planted;
   const auto machine = [&](const std::wstring& path, const std::wstring& name,
@@ -103,6 +123,9 @@ TEST_CASE("what cannot be judged dead is kept, and dead entries beside it go and
       {L"zjsl_not_ready", L"C:\\zjslnotready\\zjsl.exe"}};
   for (const auto& [name, program] : runs)
     machine(kRun, name, TextValue(Concat(program, L" /tray")));
+  // The same drive in the kernel's spellings.
+  machine(kRun, L"zjsl_absent_kernel", TextValue(L"\\??\\Q:\\Tools\\zjsl.exe"));
+  machine(kRun, L"zjsl_absent_long", TextValue(L"\\\\?\\Q:\\Tools\\zjsl.exe"));
   machine(uninstall + L"zjsl_absent", L"UninstallString", TextValue(L"Q:\\Tools\\zjslun.exe /x"));
   machine(L"HKLM\\" + kAppPaths + L"zjsl_absent.exe", L"", TextValue(L"Q:\\Tools\\zjsl.exe"));
   machine(classes + L"zjsl.absent\\shell\\open\\command", L"",
@@ -128,6 +151,37 @@ TEST_CASE("what cannot be judged dead is kept, and dead entries beside it go and
   machine(uninstall + L"zjsl_bare", L"UninstallString", TextValue(L"zjsluser.exe /uninstall"));
   machine(classes + L"zjsl.bare\\shell\\open\\command", L"", TextValue(L"zjslapp.exe \"%1\""));
   machine(kRun, L"zjsl_nowhere", TextValue(L"zjslnowhere.exe /tray"));
+  // A 64-bit program that only the native folders along the machine's Path hold.
+  const std::wstring native_program = L"C:\\windows\\system32\\wbem\\zjslnative.exe";
+  {
+    const ScopedNoFsRedirection native_view;
+    MakeFile(native_program);
+  }
+  const ScopeExit remove_native_program([&] {
+    const ScopedNoFsRedirection native_view;
+    DeleteFileW(native_program.c_str());
+  });
+  planted.Set(kRun, L"zjsl_native", TextValue(L"zjslnative.exe -q"), RegView::k64Bit);
+
+  // Resource names of the shell's cache, judged by their modules.
+  const std::wstring mui_cache =
+      L"HKCU\\Software\\Classes\\Local Settings\\Software\\Microsoft\\Windows\\Shell\\MuiCache";
+  const std::wstring module = MakeFile(WorkPath(L"zjslmui.dll"));
+  planted.Set(mui_cache, Concat(L"@", module, L",-101"), TextValue(L"zjsl"));
+  planted.Set(mui_cache, L"@C:\\gone\\zjslmui.dll,-7", TextValue(L"zjsl"));
+
+  // A user's choice of a registered type, for an extension that has no class of its own.
+  const std::wstring file_exts =
+      L"HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\";
+  machine(classes + L"zjsl.chosen\\shell\\open\\command", L"",
+          TextValue(L"C:\\windows\\notepad.exe \"%1\""));
+  planted.Set(file_exts + L".zjsl4\\UserChoice", L"Progid", TextValue(L"zjsl.chosen"));
+  planted.Set(file_exts + L".zjsl5\\UserChoice", L"Progid", TextValue(L"zjsl.unchosen"));
+
+  // A machine's extension whose type only the user's classes register.
+  machine(classes + L".zjsl3", L"", TextValue(L"zjslm.usertype"));
+  planted.Set(L"HKCU\\Software\\Classes\\zjslm.usertype\\shell\\open\\command", L"",
+              TextValue(L"C:\\windows\\notepad.exe \"%1\""));
 
   // Verbs that the shell runs through the installer or a handler, whatever their text says.
   for (const wchar_t* type : {L"zjsl.advertised", L"zjsl.delegated", L"zjsl.dead"}) {
@@ -156,14 +210,17 @@ TEST_CASE("what cannot be judged dead is kept, and dead entries beside it go and
   RegistryEngine engine;
   const OtherDrives drives(engine.module());
   const ImportHook attributes(engine.module(), "GetFileAttributesW", FailNotReady);
+  const ImportHook merged_classes(engine.module(), "RegOpenKeyExW", OpenMergedClasses);
   const Library library;
   const auto restorer = library.Create<IZCleanRegBackup>();
   const ScopeExit put_back([&] { restorer->RestoreAll(); });
 
+  // A key that several scanners find is one item.
   const Texts dead = {
       L"HKCR\\.zjsl2\\",
-      L"HKCR\\zjsl.dead\\Shell\\Open\\command\\",
       L"HKCR\\zjsl.dead\\shell\\open\\command\\",
+      mui_cache + L"@C:\\gone\\zjslmui.dll,-7",
+      file_exts + L".zjsl5\\",
       L"HKLM\\SOFTWARE\\Classes\\zjsl.handler2\\ShellEx\\",
       kRun + L"\\zjsl_nowhere",
   };
@@ -288,19 +345,22 @@ TEST_CASE("in the user's hive the clean removes only what the user could remove"
   CHECK(DumpRegistry() == before);
 }
 
-// Windows shows the user's classes through HKEY_CLASSES_ROOT in place of the machine's keys of the
-// same name; Wine shows the machine's alone. This lays the user's over them for the types named
-// "zjslm.".
-LSTATUS WINAPI OpenMergedClasses(HKEY parent, const wchar_t* path, DWORD options, REGSAM access,
-                                 HKEY* key) {
-  if (parent == HKEY_CLASSES_ROOT && path != nullptr &&
-      std::wstring_view(path).starts_with(L"zjslm.")) {
-    const std::wstring user_path = Concat(L"Software\\Classes\\", path);
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, user_path.c_str(), options, access, key) == ERROR_SUCCESS)
-      return ERROR_SUCCESS;
+// An engine that sees the user's classes laid over the machine's, and a restore of all at the end.
+struct MergedClassesEngine {
+  ~MergedClassesEngine() { restorer->RestoreAll(); }
+
+  // What the scan found of the planted entries, which must be one item.
+  Texts ScanOne() {
+    Texts found = engine.ScanPlanted();
+    REQUIRE(found.size() == 1);
+    return found;
   }
-  return RegOpenKeyExW(parent, path, options, access, key);
-}
+
+  RegistryEngine engine;
+  const ImportHook hook{engine.module(), "RegOpenKeyExW", OpenMergedClasses};
+  const Library library;
+  const UniqueRef<IZCleanRegBackup> restorer = library.Create<IZCleanRegBackup>();
+};
 
 TEST_CASE("a class is cleaned only in the half of the classes in which it was found") {
   const std::wstring command = L"zjslm.type\\shell\\open\\command";
@@ -310,28 +370,147 @@ TEST_CASE("a class is cleaned only in the half of the classes in which it was fo
   user.Set(L"shell\\open\\command", L"", TextValue(L"C:\\gone\\zjslm.exe \"%1\""));
   const Texts machine_before = machine.Dump();
   const Texts user_before = user.Dump();
-  RegistryEngine engine;
-  const ImportHook hook(engine.module(), "RegOpenKeyExW", OpenMergedClasses);
-  const Library library;
-  const auto restorer = library.Create<IZCleanRegBackup>();
-  const ScopeExit put_back([&] { restorer->RestoreAll(); });
-  const Texts found = {L"HKCR\\zjslm.type\\Shell\\Open\\command\\",
-                       L"HKCR\\zjslm.type\\shell\\open\\command\\"};
-  REQUIRE(engine.ScanPlanted() == found);
+  MergedClassesEngine merged;
+  RegistryEngine& engine = merged.engine;
+  IZCleanRegBackup* const restorer = merged.restorer.get();
+  // One key is one item, however many scanners find it and in whatever spelling.
+  const Texts found = merged.ScanOne();
+  CHECK(EqualsNoCase(found[0], L"HKCR\\zjslm.type\\shell\\open\\command\\"));
 
-  // The first item of the key removes the user's, or the user did so before the clean.
+  // The item removes the user's key, or the user did so before the clean.
   bool is_backed_up = true;
-  SUBCASE("cleaned twice") {}
+  SUBCASE("there at the clean") {}
   SUBCASE("gone since the scan") {
     DeleteRegKeyTree(HKEY_CURRENT_USER, user.Path(), RegView::kDefault);
     is_backed_up = false;
   }
-  CHECK(engine.CleanPlanted() == Texts{L"1 " + found[0], L"1 " + found[1]});
+  CHECK(engine.CleanPlanted() == Texts{L"1 " + found[0]});
   CHECK(machine.Dump() == machine_before);
   CHECK_FALSE(user.Exists(L"shell\\open\\command"));
   CHECK(restorer->RestoreAll() == S_OK);
   CHECK(machine.Dump() == machine_before);
   CHECK(user.Dump() == (is_backed_up ? user_before : Texts{}));
+}
+
+// A dead start-menu entry of the user's, and a key of the user's hive that the user may only read,
+// as the system's policies are, with a subkey of the dead entry's name. A link from the menu's
+// folder of programs to the policy would lead the entry's name there.
+struct PolicyBehindMenu {
+  static constexpr wchar_t kPrograms[] = L"Start Menu2\\Programs";
+
+  PolicyBehindMenu() {
+    menu.Set(Concat(kPrograms, L"\\zjslDead"), L"DisableCMD", DwordValue(0));
+    policy.Set(L"zjslDead", L"DisableCMD", DwordValue(1));
+    UniqueLocal<PSECURITY_DESCRIPTOR> descriptor;
+    REQUIRE(ConvertStringSecurityDescriptorToSecurityDescriptorW(
+        L"D:P(A;;KA;;;SY)(A;;KA;;;BA)(A;;KR;;;WD)", SDDL_REVISION_1, descriptor.put(), nullptr));
+    REQUIRE(RegSetKeySecurity(policy.Create(L"zjslDead").get(), DACL_SECURITY_INFORMATION,
+                              descriptor.get()) == ERROR_SUCCESS);
+  }
+
+  // What the user's program does: the folder becomes a link to the policy, and back.
+  void LinkPrograms() const {
+    DeleteRegKeyTree(HKEY_CURRENT_USER, menu.Path(kPrograms), RegView::kDefault);
+    menu.Link(kPrograms, policy, {});
+  }
+  void UnlinkPrograms() const {
+    DeleteRegKeyTree(HKEY_CURRENT_USER, menu.Path(kPrograms), RegView::kDefault);
+    menu.Create(kPrograms);
+  }
+
+  // Every value, and the access list of the key that the entry's name may lead to.
+  static Texts State(const TestKey& key, std::wstring_view subkey) {
+    Texts state = key.Dump();
+    state.push_back(key.AccessList(subkey));
+    return state;
+  }
+  Texts MenuState() const { return State(menu, Concat(kPrograms, L"\\zjslDead")); }
+  Texts PolicyState() const { return State(policy, L"zjslDead"); }
+
+  const TestKey menu{HKEY_CURRENT_USER,
+                     L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\MenuOrder"};
+  const TestKey policy{HKEY_CURRENT_USER, L"Software\\Policies\\zjslPolicy"};
+};
+
+const PolicyBehindMenu* linked_at_rights_check = nullptr;
+const ImportHook* security_hook = nullptr;
+
+// The check of the user's rights reads a key's owner, which the backup does not.
+LSTATUS WINAPI LinkAtRightsCheck(HKEY key, SECURITY_INFORMATION parts,
+                                 PSECURITY_DESCRIPTOR descriptor, DWORD* size) {
+  if ((parts & OWNER_SECURITY_INFORMATION) != 0 && linked_at_rights_check != nullptr)
+    std::exchange(linked_at_rights_check, nullptr)->LinkPrograms();
+  return security_hook->original<decltype(RegGetKeySecurity)>()(key, parts, descriptor, size);
+}
+
+TEST_CASE("a clean and a restore change only the key that was judged, whatever links lead on") {
+  const PolicyBehindMenu keys;
+  const Texts menu_before = keys.MenuState();
+  const Texts policy_before = keys.PolicyState();
+  const std::wstring dead =
+      Concat(L"HKCU\\", keys.menu.Path(PolicyBehindMenu::kPrograms), L"\\zjslDead\\");
+  RegistryEngine engine;
+  const UserRightsByKey rights(engine.module(), [](const std::wstring& key) -> ACCESS_MASK {
+    return ContainsNoCase(key, L"\\zjslPolicy") ? KEY_READ : KEY_ALL_ACCESS;
+  });
+  const Library library;
+  const auto restorer = library.Create<IZCleanRegBackup>();
+  const ScopeExit put_back([&] {
+    keys.UnlinkPrograms();
+    restorer->RestoreAll();
+  });
+  REQUIRE(engine.ScanPlanted({kLastRegistryItem}) == Texts{dead});
+
+  SUBCASE("the link is made after the clean") {
+    CHECK(engine.CleanPlanted({kLastRegistryItem}) == Texts{L"1 " + dead});
+    keys.LinkPrograms();
+    CHECK(keys.PolicyState() == policy_before);
+    // The item fails, and stays for another try.
+    const uint32_t backed_up = RegBackupSummary(*restorer).total_count;
+    CHECK(backed_up != 0);
+    CHECK(restorer->RestoreAll() == E_FAIL);
+    CHECK(keys.PolicyState() == policy_before);
+    CHECK(RegBackupSummary(*restorer).total_count == backed_up);
+    keys.UnlinkPrograms();
+    CHECK(restorer->RestoreAll() == S_OK);
+    CHECK(keys.MenuState() == menu_before);
+  }
+  // The user's program removes the entry with the folder that it makes a link, so the clean finds
+  // the entry gone, and has nothing of it to bring back.
+  SUBCASE("the link is made between the check of the user's rights and the removal") {
+    const ImportHook hook(engine.module(), "RegGetKeySecurity", LinkAtRightsCheck);
+    security_hook = &hook;
+    linked_at_rights_check = &keys;
+    CHECK(engine.CleanPlanted({kLastRegistryItem}) == Texts{L"0 " + dead});
+    CHECK(linked_at_rights_check == nullptr);
+    CHECK(restorer->RestoreAll() == S_OK);
+  }
+  CHECK(keys.PolicyState() == policy_before);
+}
+
+TEST_CASE("a class that links to another is cleaned as the key that was judged, in its half") {
+  // The user's type links to the machine's other type, whose command is dead; the machine's own
+  // type of the first name is alive.
+  const TestKey live(HKEY_LOCAL_MACHINE, L"Software\\Classes\\zjslm.linked");
+  live.Set(L"shell\\open\\command", L"", TextValue(L"C:\\windows\\notepad.exe \"%1\""));
+  const TestKey dead(HKEY_LOCAL_MACHINE, L"Software\\Classes\\zjslm.target");
+  dead.Set(L"shell\\open\\command", L"", TextValue(L"C:\\gone\\zjslm.exe \"%1\""));
+  const TestKey user_classes(HKEY_CURRENT_USER, L"Software\\Classes\\zjslm.linked");
+  DeleteRegKeyTree(HKEY_CURRENT_USER, user_classes.Path(), RegView::kDefault);
+  user_classes.Link({}, dead, {});
+  const Texts live_before = live.Dump();
+  const Texts dead_before = dead.Dump();
+  MergedClassesEngine merged;
+  RegistryEngine& engine = merged.engine;
+  IZCleanRegBackup* const restorer = merged.restorer.get();
+  // One key, however many names lead to it.
+  const Texts found = merged.ScanOne();
+  CHECK(engine.CleanPlanted() == Texts{L"1 " + found[0]});
+  CHECK(live.Dump() == live_before);
+  CHECK_FALSE(dead.Exists(L"shell\\open\\command"));
+  CHECK(restorer->RestoreAll() == S_OK);
+  CHECK(live.Dump() == live_before);
+  CHECK(dead.Dump() == dead_before);
 }
 
 }  // namespace

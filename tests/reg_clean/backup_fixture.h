@@ -11,6 +11,11 @@
 
 namespace zjunksweep {
 
+// The routine on the key that it would be given, without a backup.
+inline LSTATUS CleanItemAlone(const RegScanLocation& location, RegCleanRoutine routine) {
+  return routine(location, OpenItemKey(location, routine));
+}
+
 // Cleans with the code that is linked into the test, and restores through the built DLL.
 struct BackupFixture {
   using enum RegCleanOutcome;

@@ -1,5 +1,6 @@
 #include "reg_clean/clean_routines.h"
 
+#include "reg_clean/backup_fixture.h"
 #include "reg_clean/clean_failures.h"
 #include "support/import_hook.h"
 #include "support/library.h"
@@ -19,17 +20,17 @@ TEST_CASE("failed cleans are logged, and reported once and in order") {
   InstallFromStock(L"zinfoc.dll");
   TurnOnDetailReports();
   const TestKey key(kPlace.root, kPlace.key_path);
-  CHECK(CleanValue(kPlace.SubKey(L"missing").Value(L"v")) == ERROR_SUCCESS);
-  CHECK(CleanValue(kPlace.Value(L"missing")) == ERROR_SUCCESS);
-  CHECK(CleanKey(kPlace.SubKey(L"missing")) == ERROR_SUCCESS);
+  CHECK(CleanItemAlone(kPlace.SubKey(L"missing").Value(L"v"), CleanValue) == ERROR_SUCCESS);
+  CHECK(CleanItemAlone(kPlace.Value(L"missing"), CleanValue) == ERROR_SUCCESS);
+  CHECK(CleanItemAlone(kPlace.SubKey(L"missing"), CleanKey) == ERROR_SUCCESS);
   CHECK(ReadLog().empty());
 
   key.Set({}, L"v", TextValue(L"held"));
   key.Deny({}, KEY_SET_VALUE);
-  CHECK(CleanValue(kPlace.Value(L"v")) == ERROR_ACCESS_DENIED);
+  CHECK(CleanItemAlone(kPlace.Value(L"v"), CleanValue) == ERROR_ACCESS_DENIED);
   {
     const ImportHook hook(nullptr, "RegDeleteKeyW", RefuseToDeleteKey);
-    CHECK(CleanKey(kPlace.Value(L"v")) == ERROR_ACCESS_DENIED);
+    CHECK(CleanItemAlone(kPlace.Value(L"v"), CleanKey) == ERROR_ACCESS_DENIED);
   }
   const std::wstring error = FormatRegCleanError(ERROR_ACCESS_DENIED);
   CHECK(error.starts_with(L"{ errcode: 5, description: Access"));
@@ -65,10 +66,10 @@ TEST_CASE("a clean changes nothing that a link leads to") {
   machine.Link(L"Tree\\In", other, {});
   machine.Deny(L"Tree", KEY_ENUMERATE_SUB_KEYS);
 
-  CHECK(CleanKey(kPlace.SubKey(L"Out\\Sub")) == ERROR_ACCESS_DENIED);
-  CHECK(CleanValue(kPlace.SubKey(L"Out\\Sub").Value(L"v")) == ERROR_ACCESS_DENIED);
-  CHECK(CleanKey(machine_place.SubKey(L"Tree")) == ERROR_SUCCESS);
-  CHECK(CleanKey(kPlace.SubKey(L"Out")) == ERROR_SUCCESS);
+  CHECK(CleanItemAlone(kPlace.SubKey(L"Out\\Sub"), CleanKey) == ERROR_ACCESS_DENIED);
+  CHECK(CleanItemAlone(kPlace.SubKey(L"Out\\Sub").Value(L"v"), CleanValue) == ERROR_ACCESS_DENIED);
+  CHECK(CleanItemAlone(machine_place.SubKey(L"Tree"), CleanKey) == ERROR_SUCCESS);
+  CHECK(CleanItemAlone(kPlace.SubKey(L"Out"), CleanKey) == ERROR_SUCCESS);
   CHECK_FALSE(machine.Exists(L"Tree"));
   CHECK_FALSE(key.Exists(L"Out"));
   CHECK(other.Get(L"Sub", L"v"));

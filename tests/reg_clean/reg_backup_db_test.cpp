@@ -32,7 +32,9 @@ TEST_CASE_FIXTURE(BackupFixture,
             L"valuekey TEXT, valuetype integer, datasize integer, datareg blob, wow64type integer)",
             L"CREATE TABLE headinfo (resid TEXT, number integer, time TEXT)",
             L"CREATE TABLE keysecurity (resid TEXT, item integer, root TEXT, subroot TEXT, "
-            L"wow64type integer, descriptor blob)"});
+            L"wow64type integer, descriptor blob)",
+            L"CREATE TABLE keyname (resid TEXT, item integer, root TEXT, subroot TEXT, "
+            L"wow64type integer, realname TEXT)"});
   CHECK(Query("SELECT printf('%s %d %s', resid, number, time) FROM headinfo") ==
         Texts{L"20131231235959 2 2014年01月02日 03:04:05"});
   CHECK(Query("SELECT printf('%d %s %s %s %s %s %d', type, subroot, quote(valuekey), "
@@ -45,9 +47,23 @@ TEST_CASE_FIXTURE(BackupFixture,
               "WHERE resid = '20131231235959' AND length(descriptor) > 20") ==
         Texts{L"1 HKEY_CURRENT_USER Software\\JunkSweepTest\\键 0",
               L"1 HKEY_CURRENT_USER Software\\JunkSweepTest\\键\\empty 0"});
+  // One name for each key that has rows or an access list, where it really lies.
+  CHECK(Query("SELECT printf('%d %s %s %d %s', item, root, subroot, wow64type, "
+              "substr(realname, instr(realname, '\\Software\\'))) FROM keyname "
+              "WHERE realname LIKE '\\REGISTRY\\USER\\%' ORDER BY rowid") ==
+        Texts{L"1 HKEY_CURRENT_USER Software\\JunkSweepTest\\键 0 \\Software\\JunkSweepTest\\键",
+              L"1 HKEY_CURRENT_USER Software\\JunkSweepTest\\键\\empty 0 "
+              L"\\Software\\JunkSweepTest\\键\\empty",
+              L"1 HKEY_CURRENT_USER Software\\JunkSweepTest\\键\\empty 0 "
+              L"\\Software\\JunkSweepTest\\键\\empty",
+              L"1 HKEY_CURRENT_USER Software\\JunkSweepTest\\键\\ 0 \\Software\\JunkSweepTest\\键",
+              L"2 HKEY_CURRENT_USER Software\\JunkSweepTest\\ 3 \\Software\\JunkSweepTest"});
   SUBCASE("as written") {}
-  // A file that knows nothing of access lists restores as before.
-  SUBCASE("of an earlier version") { Query("DROP TABLE keysecurity"); }
+  // A file that knows nothing of access lists or real names restores as before.
+  SUBCASE("of an earlier version") {
+    Query("DROP TABLE keysecurity");
+    Query("DROP TABLE keyname");
+  }
   CHECK(restorer->RestoreAll() == S_OK);
   CHECK(key.Get({}, L"none") == RegValue{REG_BINARY, ""});
   CHECK(key.Get(L"键", L"it's") == DwordValue(1));
@@ -94,12 +110,12 @@ TEST_CASE_FIXTURE(BackupFixture, "the summary tells the newest run and the oldes
                              nullptr, RegBackupSummary::kLength) == E_FAIL);
 }
 
-LSTATUS RemoveNothing(const RegScanLocation&) { return ERROR_ACCESS_DENIED; }
+LSTATUS RemoveNothing(const RegScanLocation&, const RegKey&) { return ERROR_ACCESS_DENIED; }
 
 LSTATUS WINAPI RefuseToDeleteValue(HKEY, const wchar_t*) { return ERROR_ACCESS_DENIED; }
 
-LSTATUS RemoveOnlyPart(const RegScanLocation& location) {
-  CleanKey(location.SubKey(L"part"));
+LSTATUS RemoveOnlyPart(const RegScanLocation& location, const RegKey&) {
+  CleanItemAlone(location.SubKey(L"part"), CleanKey);
   return ERROR_ACCESS_DENIED;
 }
 
@@ -193,10 +209,10 @@ TEST_CASE_FIXTURE(BackupFixture, "a damaged file fails everything, and is left a
   }
 }
 
-LSTATUS CleanKeyAgainstRestorer(const RegScanLocation& location) {
+LSTATUS CleanKeyAgainstRestorer(const RegScanLocation& location, const RegKey& key) {
   const SqliteDatabase restorer(RegBackupPath(), SqliteDatabase::Mode::kCreate);
   CHECK_FALSE(restorer.Execute("BEGIN IMMEDIATE"));
-  return CleanKey(location);
+  return CleanKey(location, key);
 }
 
 TEST_CASE_FIXTURE(BackupFixture, "cleans and restores may overlap") {

@@ -66,17 +66,6 @@ TEST_CASE_FIXTURE(BackupFixture, "the routine tells a key from its unnamed value
   CHECK(key.Get(L"b", L"other") == DwordValue(3));
 }
 
-// Wine does not lay the user's classes over the machine's, so the routines do what Windows would.
-LSTATUS CleanUserClasses(const RegScanLocation& location) {
-  return DeleteRegKeyTree(HKEY_CURRENT_USER, L"Software\\Classes\\" + location.key_path,
-                          location.view);
-}
-
-LSTATUS CleanBothClasses(const RegScanLocation& location) {
-  CleanUserClasses(location);
-  return CleanKey(location);
-}
-
 TEST_CASE_FIXTURE(BackupFixture,
                   "the user's and the machine's classes each come back to their own place") {
   const TestKey user_classes(HKEY_CURRENT_USER, L"Software\\Classes");
@@ -88,9 +77,15 @@ TEST_CASE_FIXTURE(BackupFixture,
   const Texts user_before = user.Dump();
   const Texts machine_before = machine.Dump();
 
-  const RegScanLocation item{.root = HKEY_CLASSES_ROOT, .key_path = L"JunkSweepTest\\"};
+  // Wine does not lay the user's classes over the machine's, so each item names its half.
+  RegScanLocation machine_item{.root = HKEY_CLASSES_ROOT, .key_path = L"JunkSweepTest\\"};
+  machine_item.classes_half = ClassesHalf::kMachine;
+  RegScanLocation user_item = machine_item;
+  user_item.classes_half = ClassesHalf::kUser;
   REQUIRE(backup.Open());
-  CHECK(backup.CleanItem(item, CleanBothClasses) == kRemoved);
+  CHECK(backup.CleanItem(user_item, CleanKey) == kRemoved);
+  CHECK(backup.CleanItem(machine_item, CleanKey) == kRemoved);
+  CHECK_FALSE(user.Exists());
   CHECK_FALSE(machine.Exists());
   CHECK(restorer->RestoreNewest() == S_OK);
   CHECK(user.Dump() == user_before);
@@ -98,7 +93,7 @@ TEST_CASE_FIXTURE(BackupFixture,
 
   // The user's key hid one that only the system may write.
   machine.Deny({}, KEY_SET_VALUE);
-  CHECK(backup.CleanItem(item, CleanUserClasses) == kRemoved);
+  CHECK(backup.CleanItem(user_item, CleanKey) == kRemoved);
   CHECK(restorer->RestoreNewest() == S_OK);
   CHECK(user.Dump() == user_before);
 }
@@ -107,7 +102,7 @@ LSTATUS WINAPI RefuseNewAccessList(HKEY, SECURITY_INFORMATION, PSECURITY_DESCRIP
   return ERROR_ACCESS_DENIED;
 }
 
-LSTATUS MustNotBeCalled(const RegScanLocation&) {
+LSTATUS MustNotBeCalled(const RegScanLocation&, const RegKey&) {
   FAIL_CHECK("the item would have been removed");
   return ERROR_SUCCESS;
 }

@@ -177,12 +177,22 @@ KeyTreeTakeOver::KeyTreeTakeOver(HKEY root, const std::wstring& path, RegView vi
     const RegKey named = RegKey::Open(root, path, READ_CONTROL, view, REG_OPTION_OPEN_LINK);
     if (!named || LiesInUsersHive(named.get())) return;
   }
+  TakeOverTree(root, path, std::wstring(TrimRight(path, L"\\")), view, keep);
+}
+
+KeyTreeTakeOver::KeyTreeTakeOver(const RegKey& key, const std::wstring& path, RegView view,
+                                 TakeOver where, const KeepAccessList& keep) {
+  if (!key || (where == TakeOver::kOutsideUsersHives && LiesInUsersHive(key.get()))) return;
+  TakeOverTree(key.get(), L"", path, view, keep);
+}
+
+void KeyTreeTakeOver::TakeOverTree(HKEY parent, const std::wstring& name, const std::wstring& top,
+                                   RegView view, const KeepAccessList& keep) {
   const auto descriptor = BuildAdminSystemFullAccessSD();
   if (!descriptor) return;
   const FormerLists former{former_, keep};
-  const std::wstring top(TrimRight(path, L"\\"));
-  SetAccessList(root, path, top, view, descriptor.get(), &former);
-  const RegKey key = OpenKeyToChange(root, path, KEY_ALL_ACCESS, view, REG_OPTION_OPEN_LINK);
+  SetAccessList(parent, name, top, view, descriptor.get(), &former);
+  const RegKey key = OpenKeyToChange(parent, name, KEY_ALL_ACCESS, view, REG_OPTION_OPEN_LINK);
   if (key) GrantBelow(key.get(), top, view, descriptor.get(), kMaxKeyDepth, &former);
 }
 

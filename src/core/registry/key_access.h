@@ -64,11 +64,18 @@ class KeyTreeTakeOver {
  public:
   KeyTreeTakeOver(HKEY root, const std::wstring& path, RegView view,
                   TakeOver where = TakeOver::kAnywhere, const KeepAccessList& keep = {});
+  // The same for the tree of a key that is held open, whose path `keep` is told as `path`.
+  KeyTreeTakeOver(const RegKey& key, const std::wstring& path, RegView view, TakeOver where,
+                  const KeepAccessList& keep = {});
   KeyTreeTakeOver(const KeyTreeTakeOver&) = delete;
   KeyTreeTakeOver& operator=(const KeyTreeTakeOver&) = delete;
   ~KeyTreeTakeOver();
 
  private:
+  // `name` below `parent` is the tree's key, and `top` the path that `keep` is told of it.
+  void TakeOverTree(HKEY parent, const std::wstring& name, const std::wstring& top, RegView view,
+                    const KeepAccessList& keep);
+
   std::vector<FormerAccessList> former_;
 };
 

@@ -42,11 +42,25 @@ LSTATUS DeleteRegKeyTree(HKEY root, const std::wstring& path, RegView view, Take
              : DoneWhenMissing(key.error());
 }
 
+LSTATUS DeleteHeldKeyTree(const RegKey& key, RegView view, TakeOver where) {
+  if (!key) return DoneWhenMissing(key.error());
+  const KeyTreeTakeOver take_over(key, {}, view, where);
+  const RegKey whole = ReopenKey(key.get(), KEY_ALL_ACCESS);
+  return whole ? DoneWhenMissing(DeleteOpenKeyTree(whole, view, kMaxKeyDepth)) : whole.error();
+}
+
 LSTATUS DeleteRegValue(HKEY root, const std::wstring& path, const std::wstring& name,
                        RegView view) {
   if (HasEmbeddedZero(path) || HasEmbeddedZero(name)) return ERROR_INVALID_PARAMETER;
   const RegKey key = OpenKeyToChange(root, path, KEY_SET_VALUE, view);
   return key ? RegDeleteValueW(key.get(), name.c_str()) : DoneWhenMissing(key.error());
+}
+
+LSTATUS DeleteHeldValue(const RegKey& key, const std::wstring& name) {
+  if (HasEmbeddedZero(name)) return ERROR_INVALID_PARAMETER;
+  if (!key) return DoneWhenMissing(key.error());
+  const RegKey writable = ReopenKey(key.get(), KEY_SET_VALUE);
+  return writable ? RegDeleteValueW(writable.get(), name.c_str()) : writable.error();
 }
 
 }  // namespace zjunksweep

@@ -17,7 +17,12 @@ namespace zjunksweep {
 LSTATUS DeleteRegKeyTree(HKEY root, const std::wstring& path, RegView view,
                          TakeOver where = TakeOver::kAnywhere);
 
+// The same for the tree of a key that is held open, as itself when it is a link.
+LSTATUS DeleteHeldKeyTree(const RegKey& key, RegView view, TakeOver where);
+
 // A value that is missing from a key that exists gives ERROR_FILE_NOT_FOUND.
 LSTATUS DeleteRegValue(HKEY root, const std::wstring& path, const std::wstring& name, RegView view);
+// The same in a key that is held open.
+LSTATUS DeleteHeldValue(const RegKey& key, const std::wstring& name);
 
 }  // namespace zjunksweep

@@ -8,6 +8,7 @@
 #include "core/files/path_text.h"
 #include "core/platform/modules.h"
 #include "core/platform/unique_resource.h"
+#include "core/platform/wow64.h"
 #include "core/text/letter_case.h"
 #include "core/text/strings.h"
 
@@ -101,7 +102,56 @@ bool LiesInOneOf(HKEY key, const std::vector<std::wstring>& trees) {
                      trees, [&](const std::wstring& tree) { return IsSameOrInside(*name, tree); });
 }
 
+// The roots below which real names lie, and the roots that open them.
+struct RealNameRoot {
+  std::wstring_view prefix;
+  HKEY root;
+};
+const RealNameRoot kRealNameRoots[] = {{kMachineHive, HKEY_LOCAL_MACHINE},
+                                       {kUsersHive, HKEY_USERS}};
+
+// Without redirection, so that a real name opens as what it says.
+RegView GetRealNameView() { return IsWow64() ? RegView::k64Bit : RegView::kDefault; }
+
+RegKey KeepIfNamed(RegKey key, std::wstring_view real_name) {
+  return !key || HasRealName(key.get(), real_name) ? std::move(key) : RegKey::Refused();
+}
+
 }  // namespace
+
+bool IsSameRealName(std::wstring_view a, std::wstring_view b) { return EqualsNoCase(a, b); }
+
+bool HasRealName(HKEY key, std::wstring_view real_name) {
+  const auto name = GetRealKeyName(key);
+  return name && IsSameRealName(*name, real_name);
+}
+
+RegKey OpenKeyByRealName(const std::wstring& real_name, REGSAM access) {
+  for (const auto& [prefix, root] : kRealNameRoots) {
+    if (!StartsWithNoCase(real_name, prefix) || real_name.size() == prefix.size()) continue;
+    const std::wstring path = real_name.substr(prefix.size());
+    return KeepIfNamed(RegKey::Open(root, path, access, GetRealNameView()), real_name);
+  }
+  return RegKey::Refused(ERROR_INVALID_NAME);
+}
+
+RegKey CreateKeyByRealName(const std::wstring& real_name, REGSAM access,
+                           const MayMakeBelow& may_make) {
+  RegKey key = OpenKeyByRealName(real_name, access);
+  const size_t end = real_name.rfind(L'\\');
+  if (key.error() != ERROR_FILE_NOT_FOUND || end == std::wstring::npos) return key;
+  const RegKey parent =
+      CreateKeyByRealName(real_name.substr(0, end), KEY_CREATE_SUB_KEY | READ_CONTROL, may_make);
+  if (!parent) return RegKey::Refused(parent.error());
+  if (may_make && !may_make(parent.get())) return RegKey::Refused();
+  return KeepIfNamed(
+      RegKey::Create(parent.get(), real_name.substr(end + 1), access, GetRealNameView()),
+      real_name);
+}
+
+RegKey ReopenKey(HKEY key, REGSAM access) {
+  return RegKey::Open(key, L"", access, RegView::kDefault, REG_OPTION_OPEN_LINK);
+}
 
 bool LiesInUsersHive(HKEY key) {
   const auto name = GetRealKeyName(key);

@@ -47,11 +47,24 @@ bool MayUserChangeKey(HKEY root, const std::wstring& path, RegView view, UserKey
   if (!key) {
     return key.error() == ERROR_FILE_NOT_FOUND || (root != HKEY_CURRENT_USER && root != HKEY_USERS);
   }
+  return MayUserChangeHeldKey(key, view, change);
+}
+
+bool MayUserChangeHeldKey(const RegKey& key, RegView view, UserKeyChange change) {
+  if (!key) return false;
   if (!LiesInUsersHive(key.get())) return true;
+  const RegKey asked = ReopenKey(key.get(), kAsked);
   const UniqueHandle token = OpenUnelevatedToken();
-  if (!token) return false;
-  return is_tree ? MayDeleteTree(token.get(), key, view, kMaxKeyDepth)
-                 : IsGranted(token.get(), key.get(), KEY_SET_VALUE);
+  if (!asked || !token) return false;
+  return change == UserKeyChange::kRemoveTree
+             ? MayDeleteTree(token.get(), asked, view, kMaxKeyDepth)
+             : IsGranted(token.get(), asked.get(), KEY_SET_VALUE);
+}
+
+bool MayUserDo(HKEY key, ACCESS_MASK wanted) {
+  if (!LiesInUsersHive(key)) return true;
+  const UniqueHandle token = OpenUnelevatedToken();
+  return token && IsGranted(token.get(), key, wanted);
 }
 
 }  // namespace zjunksweep

@@ -21,5 +21,11 @@ enum class UserKeyChange {
 // `OpenKeyToChange` does. True for a key that does not lie in a user's hive, and for one that is
 // missing; false when it cannot be told.
 bool MayUserChangeKey(HKEY root, const std::wstring& path, RegView view, UserKeyChange change);
+// The same for a key that is held open, itself when it is a link. False for one that is gone.
+bool MayUserChangeHeldKey(const RegKey& key, RegView view, UserKeyChange change);
+
+// Whether that user has these rights on the key, which must have READ_CONTROL. True for a key that
+// does not lie in a user's hive.
+bool MayUserDo(HKEY key, ACCESS_MASK wanted);
 
 }  // namespace zjunksweep

@@ -6,6 +6,7 @@
 #include "core/registry/root_names.h"
 #include "core/text/letter_case.h"
 #include "core/text/strings.h"
+#include "reg_clean/checks/file_presence.h"
 #include "reg_clean/checks/key_contents.h"
 #include "reg_clean/checks/value_verdict.h"
 #include "reg_clean/clean_routines.h"
@@ -58,8 +59,10 @@ bool HoldsNothing(const RegScanLocation& key) {
 // Whether the target that `key` names exists.
 using TargetTest = bool(const RegScanLocation& key, const std::wstring& target);
 
+// A machine's extension may name a type that only the user's classes register.
 bool TypeExists(const RegScanLocation& key, const std::wstring& type) {
-  return KeyExists(key.root, Concat(kClasses, type, L"\\"), key.view);
+  const std::wstring path = Concat(kClasses, type, L"\\");
+  return KeyExists(key.root, path, key.view) || KeyExists(HKEY_CURRENT_USER, path, key.view);
 }
 
 bool ClassExists(const RegScanLocation& /*key*/, const std::wstring& class_id) {
@@ -192,8 +195,16 @@ bool CheckDlls(CRegistryData& owner, const RegScanLocation& entry, const RegValu
                 {description, CleanValue, L"CheckDlls", {}, LoggedName(entry) + LoggedText(entry)});
 }
 
+// A name such as "@C:\x\x.dll,-101" is a resource of that module.
+bool IsNamedModulePresent(const RegScanLocation& entry) {
+  const std::wstring& name = entry.value_name;
+  if (!name.starts_with(L'@')) return ValueNameFileValid(entry);
+  const size_t id = name.rfind(L",-");
+  return !IsFileMissing(name.substr(1, id == std::wstring::npos ? id : id - 1), entry);
+}
+
 bool CheckMUICacheEx(CRegistryData& owner, const RegScanLocation& entry, const RegValue& value) {
-  if (!value.IsText() || ValueNameFileValid(entry)) return true;
+  if (!value.IsText() || IsNamedModulePresent(entry)) return true;
   const std::wstring description = Concat(L"无效的MUI引用(", entry.value_name, L")");
   return Report(owner, entry, {description, CleanValue, L"CheckMUICacheEx", {}, LoggedName(entry)});
 }

@@ -68,6 +68,9 @@ DWORD GetFileAttributes(const std::wstring& path) {
 // tell that a file is gone: the program may be back with the drive. An elevated process does not
 // see the drives that the user mapped.
 bool IsOnUndecidedDrive(std::wstring_view path) {
+  for (const std::wstring_view prefix : {L"\\\\?\\", L"\\??\\", L"\\\\.\\"}) {
+    if (path.starts_with(prefix)) path.remove_prefix(prefix.size());
+  }
   if (path.size() < 2 || !IsAsciiLetter(path[0]) || path[1] != L':') return false;
   auto& known = GetFileTestCache().is_drive_undecided[ToLowerAscii(path[0]) - L'a'];
   if (!known) {

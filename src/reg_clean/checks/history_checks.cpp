@@ -50,7 +50,9 @@ bool CheckFileExtsKey(CRegistryData& owner, const RegScanLocation& parent,
                       const std::wstring& name) {
   if (!name.starts_with(L'.') || name == L".exe" || name == L".lnk") return true;
   const RegScanLocation key = parent.SubKey(name);
-  if (KeyExists(HKEY_CLASSES_ROOT, name, key.view) && !OffersNoProgram(key)) return true;
+  // A user's choice of a registered type needs no class of the extension's own.
+  if (KeyExists(HKEY_CLASSES_ROOT, name, key.view) ? !OffersNoProgram(key) : HasUserChoice(key))
+    return true;
   return ReportKey(owner, key, DescribeHistory(name));
 }
 

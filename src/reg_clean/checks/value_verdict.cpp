@@ -12,6 +12,7 @@
 #include "core/files/file_status.h"
 #include "core/files/path_text.h"
 #include "core/platform/environment.h"
+#include "core/platform/wow64.h"
 #include "core/text/letter_case.h"
 #include "core/text/strings.h"
 #include "reg_clean/checks/walk.h"
@@ -63,6 +64,17 @@ bool IsInAppPaths(const std::wstring& program) {
   return false;
 }
 
+// A 64-bit program's folders along PATH are the native ones.
+bool IsAlongPath(const std::wstring& folders, const std::wstring& program, RegView view) {
+  const auto search = [&] {
+    return SearchPathW(folders.c_str(), program.c_str(), L".exe", 0, nullptr, nullptr) != 0;
+  };
+  if (search()) return true;
+  if (!IsWow64() || view == RegView::k32Bit || view == RegView::kDefault) return false;
+  const ScopedNoFsRedirection native_view;
+  return search();
+}
+
 // A program may be named without its extension, and without its folder if that is along PATH or
 // in App Paths.
 bool IsProgramMissing(const std::wstring& program, const RegScanLocation& where) {
@@ -76,7 +88,7 @@ bool IsProgramMissing(const std::wstring& program, const RegScanLocation& where)
         const std::wstring folders = source == VariableSource::kMachine
                                          ? GetMachineValue(L"Path")
                                          : GetEnvironmentValue(L"PATH");
-        return SearchPathW(folders.c_str(), program.c_str(), L".exe", 0, nullptr, nullptr) != 0;
+        return IsAlongPath(folders, program, where.view);
       });
   return !is_along_path && !IsInAppPaths(program);
 }
