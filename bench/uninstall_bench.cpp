@@ -82,6 +82,7 @@ void MeasureUninstall() {
   MakeContainer(DataFilePath(L"zrcdata.dat"), R"(
       <zrc><softlist><soft id='1' name='p'/></softlist><item softid='1' name='p'>
         <Uninstall><regkey name='HKEY_CURRENT_USER\Software\JunkSweepTest'/></Uninstall>
+        <kernel><file name='gone.exe'/></kernel>
         <extend>
           <file path='%installpath%' wildcard='*' recusion='1'/><delFolder dir='%installpath%'/>
         </extend>
