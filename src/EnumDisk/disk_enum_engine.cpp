@@ -2,6 +2,7 @@
 
 #include "core/files/link_guard.h"
 #include "core/files/link_watch.h"
+#include "core/files/normal_path.h"
 #include "core/platform/privileges.h"
 #include "core/platform/scope_exit.h"
 
@@ -77,7 +78,10 @@ HRESULT ZDiskEnumEngine::DealWithSpecialFiles() {
     // A copy, since the callback may change the list.
     for (const std::wstring& path : std::vector(special_files_)) {
       LinkGuard held(links);
-      const bool deleted = links.AcceptLinksOf(path, owners) && DeleteSpecialFile(path, held);
+      // The host's text may be spelt in ways that the system's path calls read as another name.
+      const std::optional<std::wstring> spelled = SpellAsSystem(path);
+      const bool deleted =
+          spelled && links.AcceptLinksOf(*spelled, owners) && DeleteSpecialFile(*spelled, held);
       SendSpecialFileMessage(SpecialFileMessage{.deleted = deleted, .path = path.c_str()});
     }
     SendSpecialFileMessage(SpecialFilesEndMessage{});

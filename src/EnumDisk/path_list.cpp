@@ -30,9 +30,10 @@ std::vector<std::wstring> ExpandPatternSegment(const std::wstring& entry, Folder
   return ExpandPatternParts(*parts, Regex::Case::kSensitive, links);
 }
 
-// Not in another user's profile, and only where the user could delete.
+// Not in another user's profile, and only what the user could delete: the right to delete the
+// folder itself does not let the user delete what it holds.
 bool IsUsersToName(const std::wstring& file) {
-  return !GetSharedPlaces().IsInOtherUsersProfile(file) && CanUserDeleteIn(GetParentFolder(file));
+  return !GetSharedPlaces().IsInOtherUsersProfile(file) && MayUserRemove(file);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "ScanObject/work_item.h"
 #include "core/deletion/daily_path_list.h"
 #include "core/deletion/delete_helper.h"
+#include "core/files/normal_path.h"
 #include "core/files/path_text.h"
 #include "core/log/log.h"
 #include "core/text/strings.h"
@@ -19,21 +20,22 @@ bool MatchNameLength(std::wstring_view name, std::optional<size_t> length) {
 
 bool ZJunkSweepWorkItemBase::EnumFolder(std::wstring_view folder, std::wstring_view mask,
                                         std::optional<size_t> name_length) {
-  const std::wstring prefix = AppendPathName(folder, L"");
-  if (!IsAbsolutePath(prefix) || !AcceptStart(prefix)) return false;
+  const std::optional<std::wstring> place = SpellAsSystem(folder);
+  if (!place) return false;
+  const std::wstring prefix = AppendPathName(*place, L"");
+  if (!AcceptStart(prefix)) return false;
   return WalkByMask(prefix, mask, name_length);
 }
 
 bool ZJunkSweepWorkItemBase::WalkByMask(const std::wstring& prefix, std::wstring_view mask,
                                         std::optional<size_t> name_length) {
   if (IsCovered(prefix, mask)) return false;
-  FolderListing listing(Concat(prefix, mask));
-  if (listing.error() != ERROR_SUCCESS) {
-    ZLOG(kInfo) << L"Enum file failed: " << prefix << mask << L" Err: " << listing.error();
-    return false;
-  }
+  FolderListing listing = FolderListing::Of(prefix);
+  bool is_named = false;
   for (const FolderEntry& entry : listing) {
     if (!ShouldContinue()) break;
+    if (!IsNamedByMask(mask, entry.name())) continue;
+    is_named = true;
     if (!CanBeNamed(prefix, entry) || !MatchNameLength(entry.name(), name_length)) continue;
     WalkHit hit(prefix, entry);
     if (StrashList().Contains(hit.path)) {
@@ -43,7 +45,10 @@ bool ZJunkSweepWorkItemBase::WalkByMask(const std::wstring& prefix, std::wstring
       AddFoundEntry(std::move(hit));
     }
   }
-  return true;
+  // As the system's search for the mask would fail.
+  const DWORD error = listing.error() != ERROR_SUCCESS ? listing.error() : ERROR_FILE_NOT_FOUND;
+  if (!is_named) ZLOG(kInfo) << L"Enum file failed: " << prefix << mask << L" Err: " << error;
+  return is_named;
 }
 
 void ZJunkSweepWorkItemBase::EnumSingleFile(std::wstring_view folder, std::wstring_view name,
@@ -55,7 +60,9 @@ void ZJunkSweepWorkItemBase::EnumSingleFile(std::wstring_view folder, std::wstri
     ZLOG(kInfo) << L"Enum Single file failed: " << prefix << name << L" Err: " << listing.error();
   if (listing.begin() == listing.end()) return;
   const FolderEntry& entry = *listing.begin();
-  if (!CanBeNamed(prefix, entry) || !MatchNameLength(entry.name(), name_length)) return;
+  if (!IsNamedByMask(name, entry.name()) || !CanBeNamed(prefix, entry) ||
+      !MatchNameLength(entry.name(), name_length))
+    return;
   if (!AcceptStart(prefix)) return;
   AddUnlessStubborn(WalkHit(prefix, entry));
 }

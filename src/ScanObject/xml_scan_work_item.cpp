@@ -57,13 +57,18 @@ bool ZCommonXmlScanWorkItem::IsRuleSkipped(const ZJunkSweepRuleItem& rule) const
          (rule.dir2 && !layers_.enabled);
 }
 
+// A place is walked in the one spelling in which the system's path calls and the clean's opens of
+// each name agree, so that the clean removes what the walk found.
 void ZCommonXmlScanWorkItem::ScanRule(const ZJunkSweepRuleItem& rule, WalkStatistics& statistics) {
-  if (rule.is_script()) {
-    ScanScriptRule(rule, statistics);
-  } else if (GetPackageAge(rule) == AppPackageAge::kOutdated) {
-    ScanAppPackage(rule, statistics);
+  if (rule.is_script()) return ScanScriptRule(rule, statistics);
+  std::optional<std::wstring> place = SpellAsSystem(rule.path);
+  if (!place) return;
+  ZJunkSweepRuleItem spelled = rule;
+  spelled.path = std::move(*place);
+  if (GetPackageAge(spelled) == AppPackageAge::kOutdated) {
+    ScanAppPackage(spelled, statistics);
   } else {
-    RuleWalk(rule, statistics);
+    RuleWalk(spelled, statistics);
   }
 }
 

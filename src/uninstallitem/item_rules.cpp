@@ -47,9 +47,11 @@ ExpandedText ExpandedAttribute(const TiXmlElement& element, std::string_view nam
           expanded(VariableSource::kMachine)};
 }
 
-// Where a place that the user's value led to may be removed.
-bool IsLeftoverPlace(const ExpandedText& written, const std::wstring& path) {
-  return !written.is_users || (CanBeProgramsOwn(path) && CanUserDeleteIn(path));
+// Where a place that the user's value led to may be emptied, or for a folder that goes itself,
+// removed.
+bool IsLeftoverPlace(const ExpandedText& written, const std::wstring& path,
+                     bool (*is_users_to_clean)(const std::wstring& path)) {
+  return !written.is_users || (CanBeProgramsOwn(path) && is_users_to_clean(path));
 }
 
 int32_t StripCount(const TiXmlElement& element) {
@@ -117,7 +119,10 @@ void AppendLeftoverRules(const TiXmlElement* extend, SoftRecord& record) {
     const ExpandedText written = ExpandedAttribute(element, "path");
     for (std::wstring& path : ExpandWildcardFiles(written.text)) {
       // A path that keeps the marker is judged once the main folder takes its place.
-      if (!path.starts_with(kInstallPathMarker) && !IsLeftoverPlace(written, path)) continue;
+      if (!path.starts_with(kInstallPathMarker) &&
+          !IsLeftoverPlace(written, path, CanUserDeleteIn)) {
+        continue;
+      }
       record.extend_files.push_back({
           .path = std::move(path),
           .wildcard = AttributeText(element, "wildcard"),
@@ -132,7 +137,8 @@ void AppendLeftoverRules(const TiXmlElement* extend, SoftRecord& record) {
     // No folder is marked as the user's, so one that keeps the marker is left out here.
     const ExpandedText written = ExpandedAttribute(element, "dir");
     for (std::wstring& path : ExpandWildcardFiles(written.text)) {
-      if (IsLeftoverPlace(written, path)) record.delete_folders.push_back(std::move(path));
+      if (IsLeftoverPlace(written, path, MayUserRemove))
+        record.delete_folders.push_back(std::move(path));
     }
   }
   AppendKeyValueRules(ChildElements(extend, "delreg"), "keypath", record.delete_keys);

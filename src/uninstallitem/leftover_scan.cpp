@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "core/files/file_status.h"
 #include "core/files/folder_listing.h"
 #include "core/files/normal_path.h"
@@ -27,16 +29,21 @@ class RuleWalk {
       : rule_(rule), masks_(SplitMasks(rule.wildcard)), leftovers_(leftovers) {}
 
   void ScanFolderFiles(const std::wstring& folder) {
-    for (const std::wstring& mask : masks_) {
-      for (const FolderEntry& entry : FolderListing(AppendPathName(folder, mask))) {
-        if (!entry.is_folder() && !entry.is_misread() && IsUsersToRemove(folder, entry))
-          leftovers_.files.Add(AppendPathName(folder, entry.name()), entry.size());
+    for (const FolderEntry& entry : FolderListing::Of(folder)) {
+      if (!entry.is_folder() && !entry.is_misread() && IsNamedByRule(entry.name()) &&
+          IsUsersToRemove(folder, entry)) {
+        leftovers_.files.Add(AppendPathName(folder, entry.name()), entry.size());
       }
     }
     if (rule_.recursive) WalkSubfolders(folder);
   }
 
  private:
+  bool IsNamedByRule(std::wstring_view name) const {
+    return std::ranges::any_of(masks_,
+                               [&](const std::wstring& mask) { return IsNamedByMask(mask, name); });
+  }
+
   void WalkSubfolders(const std::wstring& folder) {
     for (const FolderEntry& entry : FolderListing::Of(folder)) {
       if (!entry.is_folder() || entry.is_misread() || !IsUsersToRemove(folder, entry)) continue;

@@ -26,12 +26,13 @@ const wchar_t* TextOrNull(const std::wstring& text) {
   return text.empty() ? nullptr : text.c_str();
 }
 
-// False, with the path as it was, when it has no marker or would name a shared place, or a place
-// where the user could not delete when the folder is the user's text.
-bool ReplaceMarker(std::wstring& path, std::wstring_view folder, bool is_users) {
+// False, with the path as it was, when it has no marker or would name a shared place, or one that
+// the user could not clean (`is_users_to_clean`) when the folder is the user's text.
+bool ReplaceMarker(std::wstring& path, std::wstring_view folder, bool is_users,
+                   bool (*is_users_to_clean)(const std::wstring& path)) {
   if (!path.starts_with(kInstallPathMarker)) return false;
   std::wstring replaced = Concat(folder, path.substr(kInstallPathMarker.size()));
-  if (!CanBeProgramsOwn(replaced) || (is_users && !CanUserDeleteIn(replaced))) return false;
+  if (!CanBeProgramsOwn(replaced) || (is_users && !is_users_to_clean(replaced))) return false;
   path = std::move(replaced);
   return true;
 }
@@ -125,11 +126,13 @@ void ZResidualItemIml::ExpandInstallPath() {
   for (ExtendFileRule& rule : record_.extend_files) {
     const auto base = CutTrailingPathElements(rule.strip_count, record_.main_folder);
     rule.from_main_folder =
-        base && ReplaceMarker(rule.path, *base, is_users_main_folder_ || rule.is_users);
+        base &&
+        ReplaceMarker(rule.path, *base, is_users_main_folder_ || rule.is_users, CanUserDeleteIn);
     rule.is_users = rule.is_users || (rule.from_main_folder && is_users_main_folder_);
   }
+  // These go themselves.
   for (std::wstring& folder : record_.delete_folders)
-    ReplaceMarker(folder, record_.main_folder, is_users_main_folder_);
+    ReplaceMarker(folder, record_.main_folder, is_users_main_folder_, MayUserRemove);
 }
 
 bool ZResidualItemIml::IsGone() const {

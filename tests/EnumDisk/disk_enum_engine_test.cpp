@@ -100,6 +100,39 @@ TEST_CASE("special files are deleted one by one, whatever becomes of each") {
   CHECK(WasLogged(L"DeleteFile failed, Path: " + locked + L" Err: 32"));
 }
 
+TEST_CASE("a special file is deleted as the system reads its path, and never by another name") {
+  for (const wchar_t* name : {L"sp\\dot.tmp", L"sp\\blank.tmp", L"sp\\inner.tmp", L"sp\\stream.tmp",
+                              L"sp\\relative.tmp"}) {
+    MakeFile(WorkPath(name));
+  }
+  REQUIRE(CreateDirectoryW((L"\\\\?\\" + WorkPath(L"lit.")).c_str(), nullptr));
+  REQUIRE(CopyFileW(WorkPath(L"sp\\dot.tmp").c_str(),
+                    (L"\\\\?\\" + WorkPath(L"lit.\\kept.tmp")).c_str(), TRUE));
+  const std::wstring drive_relative = WorkPath(L"sp\\relative.tmp").replace(0, 3, L"C:");
+  const std::vector<std::pair<std::wstring, bool>> asked = {
+      {WorkPath(L"sp\\dot.tmp."), true},
+      {WorkPath(L"sp\\blank.tmp  "), true},
+      {WorkPath(L"sp.\\inner.tmp"), true},
+      {WorkPath(L"sp\\stream.tmp::$DATA"), false},
+      {L"\\\\?\\" + WorkPath(L"lit.\\kept.tmp"), false},
+      {WorkPath(L"lit\\kept.tmp"), true},
+      {drive_relative, false},
+      {L"\\\\?\\" + drive_relative, false},
+      {L"C:t\\sub\\x.tmp", false},
+  };
+  DiskEnumHost host;
+  Texts told = {L"100"};
+  for (const auto& [path, deleted] : asked) {
+    host.engine->AddSpecialFile(path.c_str());
+    told.push_back(Concat(L"104 ", path, deleted ? L" deleted=1" : L" deleted=0"));
+  }
+  told.push_back(L"101");
+  CHECK(host.engine->DealWithSpecialFiles() == S_OK);
+  CHECK(host.messages == told);
+  CHECK(ListTree(WorkPath(L"sp")) == Texts{L"relative.tmp", L"stream.tmp"});
+  CHECK(ListTree(L"\\\\?\\" + WorkPath(L"lit.")) == Texts{L"kept.tmp"});
+}
+
 TEST_CASE("a special file behind a user's folder link is not deleted, behind a system's it is") {
   MakeFile(WorkPath(L"precious\\letter"));
   const std::wstring behind_link =

@@ -2,6 +2,7 @@
 #include "core/files/path_text.h"
 #include "core/platform/host_paths.h"
 #include "core/platform/system_text.h"
+#include "core/text/letter_case.h"
 #include "support/disk_enum_files.h"
 #include "support/files.h"
 #include "support/registry.h"
@@ -155,6 +156,13 @@ TEST_CASE("a path that a variable of the user's begins names only what the user 
       {own, others, listed},
       {{"includepath='%own%\\a;%other%\\a;%pattern%\\a;D:\\&lt;^l.*&gt;\\x\\a'", {own, listed}},
        {"filterpath='%other%\\a'", {own, listed}}});
+  {
+    // The right to delete the folder itself lets the user delete nothing in it.
+    const UserRightsByPath folder_only(nullptr, [](const std::wstring& path) -> ACCESS_MASK {
+      return EqualsNoCase(path, L"D:\\own") ? FILE_GENERIC_READ | DELETE : FILE_GENERIC_READ;
+    });
+    CheckFilters({own}, {{"includepath='%own%\\a'", {}}});
+  }
   const UserMayNotDelete refused(nullptr);
   CheckFilters({own}, {{"includepath='%own%\\a'", {}}, {"includepath='D:\\own\\a'", {own}}});
 }

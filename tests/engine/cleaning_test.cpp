@@ -281,6 +281,24 @@ TEST_CASE("a file named like a device is deleted, or it is not counted as cleane
   CHECK(ListTree(WorkPath(L"a")).empty());
 }
 
+TEST_CASE("a rule's folder is walked and cleaned as the system reads its name") {
+  // A user can make a folder whose name ends in a dot beside one of the same name without it.
+  MakeFile(WorkPath(L"App\\Cache\\a.tmp"));
+  MakeFile(WorkPath(L"Other\\b.tmp"));
+  for (const wchar_t* folder : {L"App.", L"App.\\Cache"})
+    REQUIRE(CreateDirectoryW((L"\\\\?\\" + WorkPath(folder)).c_str(), nullptr));
+  {
+    const UniqueHandle literal(CreateFileW((L"\\\\?\\" + WorkPath(L"App.\\Cache\\a.tmp")).c_str(),
+                                           GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+    REQUIRE(literal);
+  }
+  TestEngine engine({{1, 1, Rules(Dir(L"App.\\Cache"))}, {2, 1, Rules(Dir(L"Other. "))}});
+  CHECK(engine.Scan({1, 2}) == Texts{L"App\\Cache\\a.tmp", L"Other\\b.tmp"});
+  CHECK(engine.Clean({1, 2}) == Texts{L"1 App\\Cache\\a.tmp", L"1 Other\\b.tmp"});
+  CHECK_FALSE(PathExists(WorkPath(L"App\\Cache\\a.tmp")));
+  CHECK(ListTree(L"\\\\?\\" + WorkPath(L"App.")) == Texts{L"Cache", L"Cache\\a.tmp"});
+}
+
 // A locked file, which the library may also be refused to look at or list, stays and is reported,
 // and it is not offered again that day.
 void CheckLockedFile(DWORD refusal) {

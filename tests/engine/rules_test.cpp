@@ -283,26 +283,61 @@ TEST_CASE("a rule's own folder and an app package that the user's programs named
   CHECK(engine.Scan({1}) == Texts{package + L"\\a.dll", L"theirs\\mine.dat"});
 }
 
-TEST_CASE("a mapping's file that the user may replace through its folder is the user's") {
+TEST_CASE("an entry's rights are those of the entry that its name opens in its folder") {
+  MakeManyFiles(
+      Texts{WorkPath(L"public\\con.tmp"), WorkPath(L"public\\aux"), WorkPath(L"public\\x.tmp")});
+  const TestKey user_key(HKEY_CURRENT_USER, L"Software\\JunkSweepTest");
+  user_key.Set({}, L"dir", TextValue(WorkPath(L"public")));
+  TestEngine engine({{1, 1, RegistryMappedSweep("HKEY_CURRENT_USER")}});
+  // The user may delete each file and the folder itself, but nothing else that the folder holds.
+  const UserRightsByPath rights(engine.module(), [](const std::wstring& path) -> ACCESS_MASK {
+    if (StartsWithNoCase(path, WorkPath(L"public\\"))) return FILE_ALL_ACCESS;
+    return FILE_GENERIC_READ | FILE_GENERIC_WRITE | DELETE;
+  });
+  CHECK(engine.Scan({1}) == Texts{L"public\\aux", L"public\\con.tmp", L"public\\x.tmp"});
+  CHECK(engine.Clean({1}) == Texts{L"1 public\\aux", L"1 public\\con.tmp", L"1 public\\x.tmp"});
+}
+
+TEST_CASE(
+    "a mapping's file that the user could replace through any folder above it is the user's") {
   Plant({L"data\\a.tmp"});
-  ACCESS_MASK folder_rights = FILE_GENERIC_READ;
-  const UserRightsByPath::Rights rights = [&](const std::wstring& path) -> ACCESS_MASK {
-    if (StartsWithNoCase(path, WorkPath(L"mappings\\"))) return FILE_GENERIC_READ;
-    if (EqualsNoCase(path, WorkPath(L"mappings"))) return folder_rights;
-    if (EqualsNoCase(path, WorkPath(L"data"))) return FILE_GENERIC_READ | FILE_GENERIC_WRITE;
-    return FILE_ALL_ACCESS;
+  const std::wstring mappings = WorkPath(L"mappings");
+  const std::wstring work = WorkPath();
+  const std::wstring above_work = GetParentFolder(work);
+  struct Way {
+    const wchar_t* what;
+    std::vector<std::pair<std::wstring, ACCESS_MASK>> granted;
+    bool is_users;
+  };
+  const std::vector<Way> ways = {
+      {L"none", {}, false},
+      {L"replace the file", {{mappings, FILE_DELETE_CHILD}}, true},
+      {L"rename its folder and make another",
+       {{mappings, DELETE}, {work, FILE_ADD_SUBDIRECTORY}},
+       true},
+      {L"delete its folder but make none beside it", {{mappings, DELETE}}, false},
+      {L"rename a folder further up", {{above_work, FILE_DELETE_CHILD}}, true},
+      {L"change a folder's access list", {{above_work, WRITE_DAC}}, true},
+      {L"take a folder's ownership", {{work, WRITE_OWNER}}, true},
+      {L"change the root's access list", {{L"C:\\", WRITE_DAC}}, true},
   };
   const std::vector<TestItem> items = {
       {1, 1, MappedRules(WorkPath(L"data"), R"(<dir path="%m%" wildcard="*"/>)")}};
-  {
+  for (const Way& way : ways) {
+    CAPTURE(way.what);
+    const auto rights = [&](const std::wstring& path) -> ACCESS_MASK {
+      if (EqualsNoCase(path, WorkPath(L"data"))) return FILE_GENERIC_READ | FILE_GENERIC_WRITE;
+      ACCESS_MASK granted = FILE_GENERIC_READ;
+      for (const auto& [place, extra] : way.granted) {
+        if (EqualsNoCase(StripTrailingSeparators(path), StripTrailingSeparators(place)))
+          granted |= extra;
+      }
+      return granted;
+    };
     TestEngine engine(RuleXml(items));
-    const UserRightsByPath locked_file(engine.module(), rights);
-    CHECK(engine.Scan({1}) == Texts{L"data\\a.tmp"});
+    const UserRightsByPath hooked(engine.module(), rights);
+    CHECK(engine.Scan({1}) == (way.is_users ? Texts{} : Texts{L"data\\a.tmp"}));
   }
-  folder_rights |= FILE_DELETE_CHILD;
-  TestEngine engine(RuleXml(items));
-  const UserRightsByPath replaceable_file(engine.module(), rights);
-  CHECK(engine.Scan({1}).empty());
 }
 
 TEST_CASE("without a linked token the user's rights are those of an ordinary user") {

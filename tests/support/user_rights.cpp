@@ -4,9 +4,14 @@
 #include <sddl.h>
 
 #include <map>
+#include <stdexcept>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "core/files/removal.h"
+#include "core/platform/modules.h"
+#include "core/platform/unique_resource.h"
 #include "core/registry/real_key_name.h"
 
 namespace zjunksweep {
@@ -23,12 +28,37 @@ BOOL WINAPI GrantAllButDeletion(PSECURITY_DESCRIPTOR /*descriptor*/, HANDLE /*to
 
 UserRightsByPath::Rights rights_by_path;
 std::wstring described_path;
+// What the hooks replaced, which a hook of the test program itself must call.
+decltype(&GetNamedSecurityInfoW) named_security_info = GetNamedSecurityInfoW;
+decltype(&GetSecurityInfo) handle_security_info = GetSecurityInfo;
+
+// As "C:\\folder\\name", whatever name it was opened by.
+std::wstring GetOpenedPath(HANDLE object) {
+  using GetFinalPathFunction = DWORD(WINAPI*)(HANDLE file, wchar_t * path, DWORD size, DWORD flags);
+  static const auto get_final_path = FindExport<GetFinalPathFunction>(
+      GetModuleHandleW(L"kernel32.dll"), "GetFinalPathNameByHandleW");
+  wchar_t path[MAX_PATH * 2] = {};
+  const DWORD size = get_final_path(object, path, MAX_PATH * 2, 0);
+  std::wstring opened(path, size < MAX_PATH * 2 ? size : 0);
+  constexpr std::wstring_view kLongPrefix = L"\\\\?\\";
+  return opened.starts_with(kLongPrefix) ? opened.substr(kLongPrefix.size()) : opened;
+}
 
 DWORD WINAPI GetNamedSecurityInfoNoting(const wchar_t* path, SE_OBJECT_TYPE type,
                                         SECURITY_INFORMATION wanted, PSID* owner, PSID* group,
                                         PACL* dacl, PACL* sacl, PSECURITY_DESCRIPTOR* descriptor) {
-  described_path = path;
-  return GetNamedSecurityInfoW(path, type, wanted, owner, group, dacl, sacl, descriptor);
+  // What the path leads to, which for a name such as "con.tmp" is a device.
+  const UniqueHandle object(CreateFileW(path, READ_CONTROL, kShareAll, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  described_path = object ? GetOpenedPath(object.get()) : path;
+  return named_security_info(path, type, wanted, owner, group, dacl, sacl, descriptor);
+}
+
+DWORD WINAPI GetSecurityInfoNoting(HANDLE object, SE_OBJECT_TYPE type, SECURITY_INFORMATION wanted,
+                                   PSID* owner, PSID* group, PACL* dacl, PACL* sacl,
+                                   PSECURITY_DESCRIPTOR* descriptor) {
+  described_path = GetOpenedPath(object);
+  return handle_security_info(object, type, wanted, owner, group, dacl, sacl, descriptor);
 }
 
 BOOL WINAPI GrantByPath(PSECURITY_DESCRIPTOR /*descriptor*/, HANDLE /*token*/, DWORD /*wanted*/,
@@ -131,6 +161,15 @@ UserRightsByPath::UserRightsByPath(HMODULE module, Rights rights)
     : descriptor_hook_(module, "GetNamedSecurityInfoW", GetNamedSecurityInfoNoting),
       check_hook_(module, "AccessCheck", GrantByPath) {
   rights_by_path = std::move(rights);
+  named_security_info =
+      descriptor_hook_.original<std::remove_pointer_t<decltype(named_security_info)>>();
+  // A module that reads no access list of an open file imports nothing for it.
+  try {
+    handle_descriptor_hook_.emplace(module, "GetSecurityInfo", GetSecurityInfoNoting);
+    handle_security_info =
+        handle_descriptor_hook_->original<std::remove_pointer_t<decltype(handle_security_info)>>();
+  } catch (const std::runtime_error&) {
+  }
 }
 
 UserRightsByPath::~UserRightsByPath() { rights_by_path = nullptr; }

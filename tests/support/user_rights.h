@@ -24,7 +24,8 @@ class UserMayNotDelete {
 };
 
 // While this lives, each access check of the module answers what `rights` gives for the file or
-// folder whose access list it reads, as Windows would for access lists that Wine does not keep.
+// folder whose access list it reads, as Windows would for access lists that Wine does not keep. An
+// access list read from an open file or folder is that of its path as the system names it.
 class UserRightsByPath {
  public:
   using Rights = std::function<ACCESS_MASK(const std::wstring& path)>;
@@ -33,6 +34,7 @@ class UserRightsByPath {
 
  private:
   ImportHook descriptor_hook_;
+  std::optional<ImportHook> handle_descriptor_hook_;
   ImportHook check_hook_;
 };
 

@@ -56,6 +56,19 @@ TEST_CASE_FIXTURE(UninstallHost, "rules name files by mask, path, variable and p
   CHECK(item->GetFailedCount() == 0);
 }
 
+TEST_CASE_FIXTURE(UninstallHost, "a mask names files by their long names only") {
+  // As Windows gives "thesis.docx" the short name "THESIS~1.DOC".
+  for (const wchar_t* name :
+       {L"Foo\\a.doc", L"Foo\\thesis.docx", L"Foo\\b.log", L"Foo\\notes.logbook", L"Foo\\readme",
+        L"Foo\\sub\\c.DOC", L"Foo\\sub\\report.docm"}) {
+    MakeFile(WorkPath(name));
+  }
+  CHECK(ItemLeaving(L"<file path='%installpath%' wildcard='*.*'/>")->GetFileCount() == 5);
+  ScanAndClean(ItemLeaving(L"<file path='%installpath%' wildcard='*.doc;*.log' recusion='1'/>"));
+  CHECK(ListTree(WorkPath(L"Foo")) ==
+        Texts{L"notes.logbook", L"readme", L"sub", L"sub\\report.docm", L"thesis.docx"});
+}
+
 TEST_CASE_FIXTURE(UninstallHost, "files go in order, then folders from the deepest") {
   const auto item = ItemLeaving(
       LR"(

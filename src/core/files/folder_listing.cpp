@@ -1,8 +1,14 @@
 #include "core/files/folder_listing.h"
 
 #include "core/files/path_text.h"
+#include "core/text/wildcard.h"
 
 namespace zjunksweep {
+
+// "*.*" is every name to the system, also one without a dot.
+bool IsNamedByMask(std::wstring_view mask, std::wstring_view name) {
+  return mask == L"*.*" || WildcardMatchNoCase(mask, name);
+}
 
 FolderListing FolderListing::Of(std::wstring_view folder, FolderLinks links) {
   return FolderListing(folder.empty() ? std::wstring() : AppendPathName(folder, L"*"), links);

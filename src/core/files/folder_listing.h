@@ -28,6 +28,11 @@ constexpr bool IsFolderLink(DWORD attributes) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & kLink) == kLink;
 }
 
+// Whether a search for `mask` in the system's syntax names the entry, by its long name alone. The
+// system's own search also takes each entry's short name, by which "*.doc" names "thesis.docx",
+// so a listing with a mask asks for every entry and tests each with this.
+bool IsNamedByMask(std::wstring_view mask, std::wstring_view name);
+
 // What lies behind a folder link is someone else's, so only a listing that leads to no deletion may
 // ask to see links. The listed folder itself may be one.
 enum class FolderLinks { kHidden, kListed };

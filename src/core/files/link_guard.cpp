@@ -35,15 +35,20 @@ FolderHold Refused() { return {FolderHold::Way::kUnheld, nullptr, GetLastError()
 }  // namespace
 
 FolderHold LinkGuard::HoldFolderOf(std::wstring_view path) {
-  FolderHold hold = HoldFolderAbove(TrimRight(path, kSeparators));
-  hold.name = GetFileNameOfPath(TrimRight(path, kSeparators));
+  const std::wstring_view own_path = TrimRight(path, kSeparators);
+  FolderHold hold = HoldFolderAbove(own_path);
+  hold.path = own_path;
+  hold.name = GetFileNameOfPath(own_path);
   return hold;
 }
 
 FolderHold LinkGuard::HoldFolderAbove(std::wstring_view path) {
   const std::wstring_view parent = FolderOf(path);
   const size_t root_length = DriveRootLength(path);
-  if (root_length == 0 || parent.size() < root_length || GetFileNameOfPath(path).empty()) {
+  // "C:name" lies in the drive's current folder, which no walk from the root reaches.
+  const bool is_full =
+      root_length != 0 && path.size() > root_length && IsSeparator(path[root_length]);
+  if (!is_full || parent.size() < root_length || GetFileNameOfPath(path).empty()) {
     return {FolderHold::Way::kUnheld, nullptr, ERROR_INVALID_NAME};
   }
   while (!held_.empty() && !IsAtOrBelow(parent, held_.back().path)) held_.pop_back();
@@ -109,7 +114,7 @@ bool RemoveHeldEntry(const FolderHold& hold, EntryShape shape, const RemovalChec
 FileFate GetHeldEntryFate(const FolderHold& hold) {
   switch (hold.way) {
     case FolderHold::Way::kHeld: return GetFolderEntryFate(hold.folder, hold.name);
-    case FolderHold::Way::kMissing: return FileFate::kGone;
+    case FolderHold::Way::kMissing: return GetFileFate(std::wstring(hold.path));
     default: return FileFate::kPresent;
   }
 }

@@ -17,7 +17,8 @@ struct FolderHold {
   enum class Way {
     // Through `folder`, which holds them whatever its path leads to meanwhile.
     kHeld,
-    // The folder, or one above it, is missing, and so are its entries.
+    // The folder, or one above it, is missing from the folder above it. Its entries count as gone
+    // only where the path also finds none.
     kMissing,
     // A folder on the way is a link that was put in place, or re-pointed, after the scan.
     kBehindNewLink,
@@ -28,7 +29,8 @@ struct FolderHold {
   HANDLE folder = nullptr;
   // Why it is missing or unheld.
   DWORD error = ERROR_SUCCESS;
-  // The entry's name in the folder: a view into the path that was asked about.
+  // The path that was asked about, and the entry's name in the folder: views into it.
+  std::wstring_view path;
   std::wstring_view name;
 };
 
@@ -39,8 +41,10 @@ class LinkGuard {
   explicit LinkGuard(const LinkWatch& watch) : watch_(watch) {}
 
   // Holds the folder that `path` lies in, with every folder above it, each opened inside the one
-  // above. They stay held, and the handle valid, until a path outside them is asked about: nobody
-  // can move or remove them meanwhile, so a run of paths in one folder needs only one check of it.
+  // above by its name in the path, which is therefore one that the system spells as it stands
+  // (`SpellAsSystem`). Only a full path of a drive is held. They stay held, and the handle valid,
+  // until a path outside them is asked about: nobody can move or remove them meanwhile, so a run of
+  // paths in one folder needs only one check of it.
   FolderHold HoldFolderOf(std::wstring_view path);
   void ReleaseFolders() { held_.clear(); }
 

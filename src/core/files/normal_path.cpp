@@ -14,15 +14,33 @@ namespace {
 
 constexpr std::wstring_view kNetworkPrefix = L"\\\\";
 
-std::wstring WithoutDevicePrefix(const std::wstring& path) {
+struct UnprefixedPath {
+  std::wstring text;
+  // Behind "\\?\", which the system's path calls take as it stands.
+  bool is_literal = false;
+};
+
+UnprefixedPath WithoutDevicePrefix(std::wstring path) {
   constexpr std::wstring_view kLongNetworkPrefix = L"\\\\?\\UNC\\";
+  constexpr std::wstring_view kLongPrefix = L"\\\\?\\";
+  constexpr std::wstring_view kDevicePrefix = L"\\\\.\\";
   if (StartsWithNoCase(path, kLongNetworkPrefix)) {
-    return Concat(kNetworkPrefix, path.substr(kLongNetworkPrefix.size()));
+    return {Concat(kNetworkPrefix, std::wstring_view(path).substr(kLongNetworkPrefix.size())),
+            true};
   }
-  for (const std::wstring_view prefix : {L"\\\\?\\", L"\\\\.\\"}) {
-    if (path.starts_with(prefix)) return path.substr(prefix.size());
+  if (path.starts_with(kLongPrefix)) return {path.substr(kLongPrefix.size()), true};
+  if (path.starts_with(kDevicePrefix)) return {path.substr(kDevicePrefix.size())};
+  return {std::move(path)};
+}
+
+// Whether the system's path calls would read some element as another name, or the path as a
+// stream of a file.
+bool HoldsMisreadName(std::wstring_view full_path) {
+  if (full_path.find(L':', PathRootLength(full_path)) != std::wstring_view::npos) return true;
+  for (size_t end = 1; (end = full_path.find(L'\\', end)) != std::wstring_view::npos; ++end) {
+    if (full_path[end - 1] == L'.' || full_path[end - 1] == L' ') return true;
   }
-  return path;
+  return full_path.ends_with(L'.') || full_path.ends_with(L' ');
 }
 
 // A short name has a tilde, and the system can resolve it only in a path that exists.
@@ -38,17 +56,24 @@ std::wstring WithLongNames(const std::wstring& path) {
 
 }  // namespace
 
-std::optional<std::wstring> NormalizePath(std::wstring_view path) {
-  std::wstring text = WithoutDevicePrefix(ReplaceAll(TrimAtNul(path), L"/", L"\\"));
+std::optional<std::wstring> SpellAsSystem(std::wstring_view path) {
+  auto [text, is_literal] = WithoutDevicePrefix(std::wstring(TrimAtNul(path)));
+  if (!is_literal) text = ReplaceAll(text, L"/", L"\\");
   if (!text.empty() && text.size() == PathRootLength(text)) text += L'\\';
   if (!IsAbsolutePath(text)) return std::nullopt;
-  text = QuerySystemText([&](wchar_t* buffer, DWORD size) {
+  std::wstring full = QuerySystemText([&](wchar_t* buffer, DWORD size) {
     return GetFullPathNameW(text.c_str(), size, buffer, nullptr);
   });
-  if (!IsAbsolutePath(text)) return std::nullopt;
-  text.resize(TrimRight(text, L"\\. ").size());
-  if (text.size() == PathRootLength(text)) text += L'\\';
-  return WithLongNames(text);
+  full.resize(StripTrailingSeparators(full).size());
+  if (!IsAbsolutePath(full) || HoldsMisreadName(full)) return std::nullopt;
+  if (is_literal && full != StripTrailingSeparators(text)) return std::nullopt;
+  return full;
+}
+
+std::optional<std::wstring> NormalizePath(std::wstring_view path) {
+  auto spelling = SpellAsSystem(path);
+  if (spelling) *spelling = WithLongNames(*spelling);
+  return spelling;
 }
 
 bool IsRootPath(std::wstring_view normal_path) {
