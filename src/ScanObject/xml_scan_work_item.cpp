@@ -64,7 +64,8 @@ void ZCommonXmlScanWorkItem::ScanRule(const ZJunkSweepRuleItem& rule, WalkStatis
   std::optional<std::wstring> place = SpellAsSystem(rule.path);
   if (!place) return;
   ZJunkSweepRuleItem spelled = rule;
-  spelled.path = std::move(*place);
+  // The rule's own folder is shown as the rule writes it.
+  spelled.path = IsSeparator(rule.path.back()) ? AppendPathName(*place, L"") : std::move(*place);
   if (GetPackageAge(spelled) == AppPackageAge::kOutdated) {
     ScanAppPackage(spelled, statistics);
   } else {

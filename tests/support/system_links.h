@@ -15,8 +15,8 @@ inline constexpr std::wstring_view kSystemLinkAccess =
     L"D:(D;;CC;;;WD)(A;;0x1200a9;;;WD)(A;;FA;;;SY)(A;;FA;;;BA)";
 
 // While this lives, every owner that the module asks for is LocalSystem, as it is of the links that
-// Windows makes, and every access list is `access`, in the text form of the security functions.
-// Wine answers the current user for every file.
+// Windows makes, and every access list that comes with it is `access`, in the text form of the
+// security functions. Wine answers the current user for every file.
 class SystemOwnedLinks {
  public:
   explicit SystemOwnedLinks(HMODULE module, std::wstring_view access = kSystemLinkAccess);
