@@ -58,7 +58,8 @@ bool FindMatchingEntry(const std::wstring& folder, std::span<const std::wstring>
 
 bool CheckInstallEntry(const ZTrashInstallItem& entry) {
   if (entry.kind == Kind::kReg) {
-    return !entry.val_name.empty() && !ReadRegistryMapping(entry.key_path, entry.val_name).empty();
+    return !entry.val_name.empty() &&
+           !ReadRegistryMapping(entry.key_path, entry.val_name, ValueTypes::kAny).empty();
   }
   const std::wstring path = ToAbsolutePath(entry.path);
   // The shell's test does not ask the user to put a disk into an empty drive.

@@ -117,7 +117,7 @@ std::wstring ResolveDbMapping(const ZTrashMappingItem& mapping, const std::wstri
 }
 
 std::wstring ResolveRegMapping(const ZTrashMappingItem& mapping) {
-  std::wstring text = ReadRegistryMapping(mapping.key_path, mapping.val_name);
+  std::wstring text = ReadRegistryMapping(mapping.key_path, mapping.val_name, ValueTypes::kText);
   // The closing quote of a command line goes when the program's name is cut off.
   if (text.size() > 1 && text.front() == L'"') text.erase(0, 1);
   return ToValue(mapping, text);

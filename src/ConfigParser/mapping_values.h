@@ -18,6 +18,8 @@ class MappingValues {
   // it: it was read from the user's hive or from a file that the user may change.
   void Add(std::wstring_view name, std::wstring_view value, bool is_users = false);
 
+  // Whether a mapping of the list has that name, whatever its value.
+  bool IsMapping(std::wstring_view name) const { return values_.contains(name); }
   // The elements that are not empty; none for an unknown name.
   std::span<const std::wstring> FindMappingValue(std::wstring_view name) const;
   bool IsUsersValue(std::wstring_view name) const;

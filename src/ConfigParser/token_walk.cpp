@@ -15,11 +15,15 @@ namespace {
 
 constexpr std::wstring_view kBackslash = L"\\";
 
-// A value is a place that another program wrote, never a part of the rule's own syntax.
-std::wstring AsPlace(const std::wstring& value, bool is_mapping) {
+// A value is a place that another program wrote, never a part of the rule's own syntax. One that
+// stands inside a path stays below the part before it.
+std::wstring AsPlace(const std::wstring& value, bool is_mapping, bool is_inside) {
   if (!is_mapping) return value;
-  // No Windows path holds an angle bracket, so such a value names nothing.
-  if (value.find_first_of(L"<>") != std::wstring::npos) return L"";
+  // No Windows path holds these, so such a value names nothing.
+  if (value.find_first_of(L"<>\"|") != std::wstring::npos) return L"";
+  if (HoldsParentElement(value)) return L"";
+  const bool is_rooted = PathRootLength(value) != 0 || (!value.empty() && IsSeparator(value[0]));
+  if (is_inside && is_rooted) return L"";
   return MaskPercentSigns(value);
 }
 
@@ -31,7 +35,7 @@ void ExpandPathVariableOf(TokenText& subject) {
     subject.text = ExpandPathVariable(subject.text);
     return;
   }
-  const std::wstring place = AsPlace(variable->value, true);
+  const std::wstring place = AsPlace(variable->value, true, false);
   const bool ends_with_value = TrimLeft(variable->rest, kBackslash).empty();
   subject = place.empty() ? TokenText()
                           : TokenText{AppendPathName(place, variable->rest),
@@ -53,7 +57,18 @@ std::vector<TokenText> TokenWalk::Expand(TokenText& subject, AllDisk all_disk) {
       Substitute(subject, *token, values_.FindMappingValue(token->name), source, copies);
     }
   }
+  // What is left of a mapping, one without a value or one that the search passed over, would be
+  // taken for a folder's name, which programs that fail to expand a name do make.
+  if (HoldsMappingToken(subject.text)) subject = TokenText();
   return copies;
+}
+
+bool TokenWalk::HoldsMappingToken(std::wstring_view text) const {
+  for (size_t position = 0; const auto token = FindPercentToken(text, position);) {
+    if (values_.IsMapping(token->name)) return true;
+    position = text.size() - token->suffix.size();
+  }
+  return false;
 }
 
 bool TokenWalk::IsProtected(const TokenText& subject) const {
@@ -88,7 +103,7 @@ void TokenWalk::Substitute(TokenText& subject, const PercentToken& token,
   const bool holds_mapping = subject.holds_mapping || is_mapping;
   const bool holds_users_value = subject.holds_users_value || source == Source::kUsersMapping;
   const auto with_value = [&](const std::wstring& value) {
-    const std::wstring place = AsPlace(value, is_mapping);
+    const std::wstring place = AsPlace(value, is_mapping, !prefix.empty());
     if (place.empty()) return TokenText();
     const std::wstring joined = Concat(prefix, kBackslash, place, kBackslash, suffix);
     TokenText result{std::wstring(Trim(joined, kBackslash)), ends_with_mapping, holds_mapping,

@@ -38,7 +38,9 @@ class TokenWalk {
   TokenWalk(const MappingValues& values, const std::vector<std::wstring>& accepted_folders)
       : values_(values), accepted_folders_(&accepted_folders) {}
 
-  // Gives each known token of `subject` its first value, and empties a text that is refused. The
+  // Gives each known token of `subject` its first value, and empties a text that is refused or in
+  // which a mapping's token is left, because the mapping has no value or the search passed over it.
+  // A value with a ".." element, and a rooted one behind a part of the path, name nothing. The
   // further values make copies, which have not been walked and are returned as a stack: the one
   // that follows `subject` comes last.
   std::vector<TokenText> Expand(TokenText& subject, AllDisk all_disk);
@@ -51,6 +53,8 @@ class TokenWalk {
 
  private:
   enum class Source { kDrives, kMapping, kUsersMapping };
+
+  bool HoldsMappingToken(std::wstring_view text) const;
 
   void Substitute(TokenText& subject, const PercentToken& token,
                   std::span<const std::wstring> values, Source source,

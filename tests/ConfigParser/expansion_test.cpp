@@ -35,8 +35,9 @@ TEST_CASE("variables, drives and mappings give one rule for each place, in order
   CHECK(Expand(L"%a%\\%b%", MappingTo(L"a", L"C:\\1;C:\\2;C:\\3") + MappingTo(L"b", L"x;y")) ==
         Texts{L"C:\\1\\x", L"C:\\1\\y", L"C:\\2\\x", L"C:\\2\\y", L"C:\\3\\x", L"C:\\3\\y"});
   CHECK(Expand(L"%W%\\%unknown%\\%m%", MappingTo(L"m", L"a")) == Texts{L"W\\%unknown%\\a"});
-  // The search resumes where the longer token ended; the copy is searched from its start.
-  CHECK(Expand(L"%AllDisk%\\%m%\\x", MappingTo(L"m", L"a")) == Texts{L"C:\\%m%\\x", L"D:\\a\\x"});
+  // The search resumes where the longer token ended, and a mapping's token that it passes over
+  // leaves the rule nothing; the copy is searched from its start.
+  CHECK(Expand(L"%AllDisk%\\%m%\\x", MappingTo(L"m", L"a")) == Texts{L"", L"D:\\a\\x"});
 }
 
 TEST_CASE("a path that is not absolute names nothing") {
@@ -49,6 +50,18 @@ TEST_CASE("a path that is not absolute names nothing") {
   CHECK(Expand(L"%m%\\x", MappingTo(L"m", L"relative")) == kNothing);
   CHECK(Expand(L"%m%\\x", MappingTo(L"m", L"\\\\server\\share")) == kNothing);
   CHECK(Expand(L"%AllDisk%", {}, L"wildcard='*.log'") == Texts{L"C:\\", L"D:\\"});
+}
+
+TEST_CASE("a value behind a part of the path stays below it, and one without a place is none") {
+  for (const wchar_t* value : {L"..", L"..\\b", L"b\\..\\..", L"b/../c", L"b\\.. .\\c", L"\\b",
+                               L"/b", L"C:\\b", L"C:b", L"\"\"", L"b|c"}) {
+    CAPTURE(value);
+    CHECK(Expand(L"C:\\a\\%m%\\x", MappingTo(L"m", value)) == kNothing);
+  }
+  CHECK(Expand(L"C:\\a\\%m%\\x", MappingTo(L"m", L"b\\..c\\.d")) == Texts{L"C:\\a\\b\\..c\\.d\\x"});
+  CHECK(Expand(L"%m%\\x", MappingTo(L"m", L"C:\\b")) == Texts{L"C:\\b\\x"});
+  CHECK(Expand(L"%m%\\x", MappingTo(L"m", L"C:\\b\\..\\c")) == kNothing);
+  CHECK(Expand(L"C:\\a\\%m%", MappingTo(L"m", L";\\;")) == kNothing);
 }
 
 TEST_CASE("patterns and enum parts stand for what a folder holds, but for its links") {

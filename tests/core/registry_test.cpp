@@ -59,12 +59,16 @@ TEST_CASE("a root that was opened as a key is not closed") {
   CHECK(closed_keys == 1);
 }
 
-TEST_CASE("a key that denies reading is repaired") {
+TEST_CASE("a key that denies reading keeps its access list, and is read only by backup") {
   const TestKey key(HKEY_CURRENT_USER, kPath);
   key.Set({}, L"v", DwordValue(7));
   key.Deny({}, KEY_QUERY_VALUE);
+  const std::wstring locked = key.AccessList();
   REQUIRE_FALSE(key.Get({}, L"v"));
-  CHECK(RegReadValueWithAclRepair(HKEY_CURRENT_USER, kPath, L"v") == DwordValue(7));
+  const auto read = RegReadValueForBackupRead(HKEY_CURRENT_USER, kPath, L"v");
+  CHECK(key.AccessList() == locked);
+  CHECK(read ==
+        (CanReadByBackup(HKEY_CURRENT_USER, kPath) ? std::optional(DwordValue(7)) : std::nullopt));
 }
 
 TEST_CASE("a key tree is taken over and removed, in its own view only") {

@@ -51,6 +51,25 @@ std::vector<std::wstring> DumpKeyTree(HKEY root, const std::wstring& path, RegVi
   return lines;
 }
 
+bool CanReadByBackup(HKEY root, const std::wstring& path) {
+  TOKEN_PRIVILEGES backup{.PrivilegeCount = 1, .Privileges = {{{}, SE_PRIVILEGE_ENABLED}}};
+  TOKEN_PRIVILEGES former{};
+  DWORD size = 0;
+  UniqueHandle token;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, token.put()) ||
+      !LookupPrivilegeValueW(nullptr, SE_BACKUP_NAME, &backup.Privileges[0].Luid) ||
+      !AdjustTokenPrivileges(token.get(), FALSE, &backup, sizeof former, &former, &size) ||
+      GetLastError() != ERROR_SUCCESS) {
+    return false;
+  }
+  UniqueKey key;
+  const bool opened = RegOpenKeyExW(root, path.c_str(), REG_OPTION_BACKUP_RESTORE, KEY_READ,
+                                    key.put()) == ERROR_SUCCESS;
+  if (former.PrivilegeCount != 0)
+    AdjustTokenPrivileges(token.get(), FALSE, &former, 0, nullptr, nullptr);
+  return opened;
+}
+
 TestKey::TestKey(HKEY root, std::wstring path, RegView view)
     : root_(root), path_(std::move(path)), view_(view) {
   DeleteRegKeyTree(root_, path_, view_);
@@ -96,8 +115,12 @@ bool TestKey::Exists(std::wstring_view subkey) const {
 void TestKey::Deny(std::wstring_view subkey, REGSAM rights) const {
   wchar_t text[MAX_PATH];
   wsprintfW(text, L"D:(D;;0x%x;;;WD)(A;;KA;;;WD)", rights);
+  SetAccessList(subkey, text);
+}
+
+void TestKey::SetAccessList(std::wstring_view subkey, const std::wstring& text) const {
   UniqueLocal<PSECURITY_DESCRIPTOR> descriptor;
-  Require(ConvertStringSecurityDescriptorToSecurityDescriptorW(text, SDDL_REVISION_1,
+  Require(ConvertStringSecurityDescriptorToSecurityDescriptorW(text.c_str(), SDDL_REVISION_1,
                                                                descriptor.put(), nullptr) &&
               RegSetKeySecurity(Create(subkey).get(), DACL_SECURITY_INFORMATION,
                                 descriptor.get()) == ERROR_SUCCESS,

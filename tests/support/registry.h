@@ -17,6 +17,9 @@ RegValue DwordValue(uint32_t number);
 // is missing.
 std::vector<std::wstring> DumpKeyTree(HKEY root, const std::wstring& path, RegView view);
 
+// Whether this process may open the key for reading with the backup privilege's semantics.
+bool CanReadByBackup(HKEY root, const std::wstring& path);
+
 // A key that is the test's own: made empty, and removed with all below it at the end.
 class TestKey {
  public:
@@ -37,6 +40,8 @@ class TestKey {
   std::vector<std::wstring> Dump() const { return DumpKeyTree(root_, path_, view_); }
   // Puts an entry that denies everyone these rights in front of one that allows all.
   void Deny(std::wstring_view subkey, REGSAM rights) const;
+  // Gives the key this access list, in the text form of the security functions.
+  void SetAccessList(std::wstring_view subkey, const std::wstring& text) const;
   // The access list of the key itself, also of a link, in the text form of the security functions.
   std::wstring AccessList(std::wstring_view subkey = {}) const;
   // Makes a new key a link to a key of `target`, which must exist. It goes with this key.

@@ -4,6 +4,8 @@
 
 #include <shlwapi.h>
 
+#include <algorithm>
+
 #include "core/text/ascii.h"
 #include "core/text/letter_case.h"
 #include "core/text/strings.h"
@@ -18,6 +20,17 @@ bool IsAbsolutePath(std::wstring_view path) {
   if (path.size() <= 2) return false;
   return PathRootLength(path) != 0 ? IsSeparator(path[2])
                                    : IsSeparator(path[0]) && IsSeparator(path[1]);
+}
+
+bool HoldsParentElement(std::wstring_view path) {
+  for (size_t start = 0; start <= path.size();) {
+    const size_t end = std::min(path.find_first_of(kSeparators, start), path.size());
+    // The system reads dots and blanks at the end of a name as nothing.
+    const std::wstring_view element = path.substr(start, end - start);
+    if (element.starts_with(L"..") && element.find_first_not_of(L". ") == element.npos) return true;
+    start = end + 1;
+  }
+  return false;
 }
 
 std::wstring_view StripTrailingSeparators(std::wstring_view path) {

@@ -17,6 +17,10 @@ size_t PathRootLength(std::wstring_view path);
 // A drive with a separator behind it, or two leading separators. "C:" and "C:name" are not.
 bool IsAbsolutePath(std::wstring_view path);
 
+// Whether an element of the path is "..", which would lead out of the folder before it, also when
+// dots or blanks follow.
+bool HoldsParentElement(std::wstring_view path);
+
 // Never goes below the root: "C:\" and "\" stay.
 std::wstring_view StripTrailingSeparators(std::wstring_view path);
 // The last element, whatever separators follow it: "b" for "C:\a\b\".

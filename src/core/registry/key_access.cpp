@@ -1,13 +1,12 @@
 #include "core/registry/key_access.h"
 
-#include <aclapi.h>
 #include <sddl.h>
 
 #include <cstring>
-#include <iterator>
 #include <ranges>
 #include <utility>
 
+#include "core/platform/privileges.h"
 #include "core/registry/real_key_name.h"
 #include "core/text/strings.h"
 
@@ -16,54 +15,6 @@ namespace {
 
 // What a key's owner may do whatever its access list says.
 constexpr REGSAM kChangeAccessList = READ_CONTROL | WRITE_DAC;
-
-// By SID, since the names of these accounts differ with the system's language.
-UniqueLocal<PSID> MakeSid(const wchar_t* text) {
-  UniqueLocal<PSID> sid;
-  ConvertStringSidToSidW(text, sid.put());
-  return sid;
-}
-
-EXPLICIT_ACCESSW MakeInheritedEntry(PSID account, DWORD access) {
-  EXPLICIT_ACCESSW entry{access, SET_ACCESS, SUB_CONTAINERS_AND_OBJECTS_INHERIT};
-  BuildTrusteeWithSidW(&entry.Trustee, account);
-  return entry;
-}
-
-bool RemoveDenyEntries(ACL* list) {
-  for (DWORD index = list->AceCount; index-- > 0;) {
-    void* entry = nullptr;
-    if (!GetAce(list, index, &entry)) return false;
-    const bool denies = static_cast<const ACE_HEADER*>(entry)->AceType == ACCESS_DENIED_ACE_TYPE;
-    if (denies && !DeleteAce(list, index)) return false;
-  }
-  return true;
-}
-
-constexpr SECURITY_INFORMATION kUnprotectedDacl =
-    DACL_SECURITY_INFORMATION | UNPROTECTED_DACL_SECURITY_INFORMATION;
-
-// Through the handle, so that the list changed is that of the key that was opened.
-bool ResetKeyDacl(HKEY key) {
-  ACL* list = nullptr;
-  UniqueLocal<PSECURITY_DESCRIPTOR> descriptor;
-  if (GetSecurityInfo(key, SE_REGISTRY_KEY, DACL_SECURITY_INFORMATION, nullptr, nullptr, &list,
-                      nullptr, descriptor.put()) != ERROR_SUCCESS ||
-      list == nullptr || !RemoveDenyEntries(list)) {
-    return false;
-  }
-  const auto administrators = MakeSid(SDDL_BUILTIN_ADMINISTRATORS);
-  const auto system = MakeSid(SDDL_LOCAL_SYSTEM);
-  const auto users = MakeSid(SDDL_BUILTIN_USERS);
-  if (!administrators || !system || !users) return false;
-  EXPLICIT_ACCESSW entries[] = {MakeInheritedEntry(administrators.get(), KEY_ALL_ACCESS),
-                                MakeInheritedEntry(system.get(), KEY_ALL_ACCESS),
-                                MakeInheritedEntry(users.get(), KEY_READ)};
-  UniqueLocal<ACL*> merged;
-  return SetEntriesInAclW(std::size(entries), entries, list, merged.put()) == ERROR_SUCCESS &&
-         SetSecurityInfo(key, SE_REGISTRY_KEY, kUnprotectedDacl, nullptr, nullptr, merged.get(),
-                         nullptr) == ERROR_SUCCESS;
-}
 
 // A descriptor that was stored names its access list by an offset, which must lie inside it, and
 // has no other part.
@@ -142,21 +93,17 @@ bool WriteKeyAccessList(HKEY key, const std::string& descriptor) {
              ERROR_SUCCESS;
 }
 
-bool ResetRegistryKeyDacl(HKEY root, const std::wstring& path) {
-  const RegKey key = OpenKeyToChange(root, path, kChangeAccessList, RegView::kDefault);
-  return key && ResetKeyDacl(key.get());
-}
-
-RegKey RegOpenKeyForReadWithAclRepair(HKEY root, const std::wstring& path) {
+RegKey RegOpenKeyForBackupRead(HKEY root, const std::wstring& path) {
   RegKey key = RegKey::Open(root, path);
   if (key.error() != ERROR_ACCESS_DENIED) return key;
-  ResetRegistryKeyDacl(root, path);
-  return RegKey::Open(root, path);
+  const ScopedPrivilege backup(SE_BACKUP_NAME);
+  if (!backup) return key;
+  return OpenKeyToChange(root, path, KEY_READ, RegView::kDefault, REG_OPTION_BACKUP_RESTORE);
 }
 
-std::optional<RegValue> RegReadValueWithAclRepair(HKEY root, const std::wstring& path,
+std::optional<RegValue> RegReadValueForBackupRead(HKEY root, const std::wstring& path,
                                                   const std::wstring& name) {
-  return RegOpenKeyForReadWithAclRepair(root, path).Read(name);
+  return RegOpenKeyForBackupRead(root, path).Read(name);
 }
 
 UniqueLocal<PSECURITY_DESCRIPTOR> BuildAdminSystemFullAccessSD() {

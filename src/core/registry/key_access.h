@@ -16,15 +16,11 @@ namespace zjunksweep {
 // Windows allows no deeper tree; walks stop here whatever the registry claims.
 inline constexpr int kMaxKeyDepth = 512;
 
-// Drops the deny entries, and gives Administrators and LocalSystem full access and Users read
-// access. The key is opened as `OpenKeyToChange` does, so a link out of the trees that the path
-// names is left alone.
-bool ResetRegistryKeyDacl(HKEY root, const std::wstring& path);
-
-// In the default view; a key that denies reading gets its access list reset first. Only a key that
-// `OpenKeyToChange` opens is reset, but the read goes wherever the path leads.
-RegKey RegOpenKeyForReadWithAclRepair(HKEY root, const std::wstring& path);
-std::optional<RegValue> RegReadValueWithAclRepair(HKEY root, const std::wstring& path,
+// For reading, in the default view. A key whose access list denies that is opened with the backup
+// privilege, where the token that the thread acts with holds it, and as `OpenKeyToChange` does, so
+// that no link of the user's leads there; otherwise it stays refused. No access list is changed.
+RegKey RegOpenKeyForBackupRead(HKEY root, const std::wstring& path);
+std::optional<RegValue> RegReadValueForBackupRead(HKEY root, const std::wstring& path,
                                                   const std::wstring& name);
 
 // Those parts of the key's own descriptor, self-relative. Nothing when the key may not be asked.
