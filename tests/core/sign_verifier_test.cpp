@@ -110,9 +110,9 @@ TEST_CASE("a module beside the host's folder is loaded only with the maker's val
 TEST_CASE("the maker's name counts for nothing under a root that is not trusted") {
   static Texts loaded;
   const ImportHook hook(
-      nullptr, "LoadLibraryW", +[](const wchar_t* path) __stdcall {
+      nullptr, "LoadLibraryExW", +[](const wchar_t* path, HANDLE, DWORD) __stdcall {
         loaded.emplace_back(path);
-        return LoadLibraryExW(path, nullptr, 0);
+        return LoadLibraryW(path);
       });
   CHECK_FALSE(IsSignedByMaker(kSignedByMaker));
   CHECK(loaded == Texts{AppendPathName(GetSystemFolder(), L"wintrust.dll"),

@@ -1,4 +1,9 @@
 // The usage reports of a scan.
+#include <memory>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
 #include "core/platform/clock.h"
 #include "core/platform/environment.h"
 #include "core/platform/host_paths.h"
@@ -7,6 +12,8 @@
 #include "core/text/numbers.h"
 #include "support/engine.h"
 #include "support/files.h"
+#include "support/import_hook.h"
+#include "support/library.h"
 #include "support/stock.h"
 #include "support/test.h"
 
@@ -56,6 +63,72 @@ TEST_CASE("the suite's modules are loaded from the host's folder, never along th
   engine.Scan({1});
   CHECK(GetModulePath(GetModuleHandleW(L"zinfoc.dll")) == HostPath(L"zinfoc.dll"));
   CHECK(SentReports(L"ravo_clear_softinfo").size() == 1);
+}
+
+// The statistics module imports a module that lies beside it, and other copies lie in the host's
+// current directory and along the user's PATH.
+void CheckImportsFromModulesFolder() {
+  MakeFile(WorkPath(L"a\\1.txt"));
+  const std::wstring own = HostPath(L"operation\\cas\\zcasdep.dll");
+  InstallFromStock(L"zinfoc_importing.dll", HostPath(L"operation\\cas\\zinfoc.dll"));
+  InstallFromStock(L"zcasdep.dll", own);
+  for (const wchar_t* folder : {L"current", L"user's bin"})
+    InstallFromStock(L"zcasdep.dll", WorkPath(folder) + L"\\zcasdep.dll");
+  SetCurrentDirectoryW(WorkPath(L"current").c_str());
+  SetEnvironmentVariableW(L"PATH",
+                          (WorkPath(L"user's bin") + L';' + GetEnvironmentValue(L"PATH")).c_str());
+  TestEngine engine{{1, 1, Rules(Dir(L"a"))}};
+  engine.Scan({1});
+  CHECK(RecordedCalls(L"zcasdep") == Texts{own});
+}
+
+TEST_CASE("a suite module's imports come from its own folder") { CheckImportsFromModulesFolder(); }
+
+// As Windows XP, and Vista or 7 without the update that added the safer search, answer.
+FARPROC WINAPI GetProcAddressOfXp(HMODULE module, const char* name) {
+  if (HIWORD(name) != 0 && std::string_view(name) == "AddDllDirectory") {
+    SetLastError(ERROR_PROC_NOT_FOUND);
+    return nullptr;
+  }
+  return GetProcAddress(module, name);
+}
+
+TEST_CASE(
+    "a suite module's imports come from its own folder first where the system has no safer "
+    "search") {
+  const Library library;
+  const ImportHook hook(library.module(), "GetProcAddress", GetProcAddressOfXp);
+  CheckImportsFromModulesFolder();
+}
+
+std::wstring users_windows_folder;
+
+// What a terminal server answers a host that has not said that it knows of them.
+UINT WINAPI GetUsersWindowsFolder(wchar_t* buffer, UINT size) {
+  if (size <= users_windows_folder.size()) return users_windows_folder.size() + 1;
+  users_windows_folder.copy(buffer, size);
+  buffer[users_windows_folder.size()] = L'\0';
+  return users_windows_folder.size();
+}
+
+TEST_CASE("the Windows folder of a terminal server's user is not taken for the machine's") {
+  users_windows_folder = WorkPath(L"profile\\WINDOWS");
+  InstallFromStock(L"zvapi.dll", users_windows_folder + L"\\zvapi.dll");
+  const Library library;
+  // The shell's special folders ask the same.
+  std::vector<std::unique_ptr<ImportHook>> hooks;
+  for (const HMODULE module : {library.module(), GetModuleHandleW(L"shell32.dll")}) {
+    if (module == nullptr) continue;
+    try {
+      hooks.push_back(
+          std::make_unique<ImportHook>(module, "GetWindowsDirectoryW", GetUsersWindowsFolder));
+    } catch (const std::runtime_error&) {
+      // The module does not ask.
+    }
+  }
+  REQUIRE_FALSE(hooks.empty());
+  const TestEngine engine{{1, 1, Rules(Dir(L"a"))}};
+  CHECK(GetModuleHandleW(L"zvapi.dll") == nullptr);
 }
 
 TEST_CASE("slow rules and a layers scan are reported") {

@@ -1,6 +1,10 @@
 // The statistics module. Records each submitted report as one line, and refuses to start when
-// ZINFOC_REFUSE is set.
+// ZINFOC_REFUSE is set. Built with IMPORTS_ZCASDEP, it imports a module of its own folder.
 #include "stand_in.h"
+
+#ifdef IMPORTS_ZCASDEP
+extern "C" __declspec(dllimport) int ZcasdepMark();
+#endif
 
 namespace zjunksweep {
 namespace {
@@ -8,7 +12,12 @@ namespace {
 std::wstring report;
 bool submitted = false;
 
-BOOL __stdcall Init(void*) { return Setting(L"ZINFOC_REFUSE").empty(); }
+BOOL __stdcall Init(void*) {
+#ifdef IMPORTS_ZCASDEP
+  ZcasdepMark();
+#endif
+  return Setting(L"ZINFOC_REFUSE").empty();
+}
 
 // Only a report that is released counts, so every test of a report also holds the order of calls.
 void __stdcall Release(void*) {

@@ -22,6 +22,7 @@ namespace {
 // Rule files spell these names, the parenthesis included.
 constexpr std::wstring_view kSystem = L"SYSTEM)";
 constexpr std::wstring_view kProgramFiles = L"PROGRAM_FILES";
+constexpr std::wstring_view kWindows = L"WINDOWS";
 
 constexpr struct {
   std::wstring_view name;
@@ -42,7 +43,7 @@ constexpr struct {
     {L"APPDATA", CSIDL_APPDATA},
     {L"COMMON_APPDATA", CSIDL_COMMON_APPDATA},
     {L"LOCAL_APPDATA", CSIDL_LOCAL_APPDATA},
-    {L"WINDOWS", CSIDL_WINDOWS},
+    {kWindows, CSIDL_WINDOWS},
     {kSystem, CSIDL_SYSTEM},
     {kProgramFiles, CSIDL_PROGRAM_FILES},
 };
@@ -73,6 +74,8 @@ const std::vector<std::wstring>& GetTempFolders() {
 
 void SpecialFolderTable::Fill() {
   for (const auto& [name, csidl] : kShellFolders) AddFolder(name, csidl);
+  // The shell gives the user of a terminal server the user's own.
+  AddPath(kWindows, GetWindowsFolder());
   if (IsWow64()) {
     AddProgramFilesW6432();
     AddFolder(kSystem, CSIDL_SYSTEMX86);

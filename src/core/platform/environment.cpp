@@ -186,7 +186,7 @@ bool HoldsVariable(std::wstring_view text) {
 
 std::wstring GetSystemFolder() { return QuerySystemText(GetSystemDirectoryW); }
 
-std::wstring GetWindowsFolder() { return QuerySystemText(GetWindowsDirectoryW); }
+std::wstring GetWindowsFolder() { return QuerySystemText(GetSystemWindowsDirectoryW); }
 
 std::wstring GetShellFolder(int csidl) {
   wchar_t path[MAX_PATH] = {};

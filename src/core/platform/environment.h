@@ -34,6 +34,7 @@ bool HoldsVariable(std::wstring_view text);
 
 // Each is empty when the system cannot tell. `csidl` names one of the shell's special folders.
 std::wstring GetSystemFolder();
+// The machine's, also where a terminal server gives each user a Windows folder of their own.
 std::wstring GetWindowsFolder();
 std::wstring GetShellFolder(int csidl);
 // A folder that Windows XP does not know, also where it has not been made yet. Empty on XP.

@@ -23,6 +23,16 @@ std::vector<std::wstring> GetModuleSearchFolders() {
   };
 }
 
+// A module's imports come from its own folder and the system's, never from the current directory
+// or along PATH. Where the system lacks that search (Windows XP, and Vista or 7 without the update
+// that added it), the module's own folder at least comes first.
+DWORD GetModuleSearchFlags() {
+  const bool has_search_flags =
+      FindExport<void*>(GetModuleHandleW(L"kernel32.dll"), "AddDllDirectory") != nullptr;
+  return has_search_flags ? LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32
+                          : LOAD_WITH_ALTERED_SEARCH_PATH;
+}
+
 }  // namespace
 
 HMODULE ThisModule() {
@@ -42,7 +52,8 @@ std::wstring GetModulePath(HMODULE module) {
 std::wstring GetModuleFolder(HMODULE module) { return GetParentFolder(GetModulePath(module)); }
 
 UniqueModule LoadModule(const std::wstring& path) {
-  if (IsAbsolutePath(path)) return UniqueModule(LoadLibraryW(path.c_str()));
+  if (IsAbsolutePath(path))
+    return UniqueModule(LoadLibraryExW(path.c_str(), nullptr, GetModuleSearchFlags()));
   SetLastError(ERROR_MOD_NOT_FOUND);
   return {};
 }

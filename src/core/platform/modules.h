@@ -21,7 +21,9 @@ std::wstring GetModulePath(HMODULE module);
 // Without a trailing backslash, unless it is a drive's root.
 std::wstring GetModuleFolder(HMODULE module);
 
-// Loads nothing for a path that is not absolute. The last error tells why it failed.
+// Loads nothing for a path that is not absolute. The module's imports are looked for in its own
+// folder first, and never in the current directory or along PATH where the system allows. The
+// last error tells why it failed.
 UniqueModule LoadModule(const std::wstring& path);
 UniqueModule LoadSystemModule(std::wstring_view name);
 // Looks in the host's folder, the process's DLL folder, the system folders and the Windows folder,
