@@ -127,6 +127,15 @@ bool IsBareFileName(std::wstring_view name) {
   return !name.empty() && name.find_first_of(L"\\/:") == std::wstring_view::npos;
 }
 
+// What the system reads from the user's hive in place of the file is the user's text.
+bool IsIniMappingUsers(const ZTrashMappingItem& mapping, const std::wstring& file) {
+  const std::vector<std::wstring> sections =
+      mapping.app_name == L"*" ? ListIniSections(file) : std::vector{mapping.app_name};
+  return std::ranges::any_of(sections, [&](const std::wstring& section) {
+    return IsMappedToUsersHive(file, section, mapping.key_name);
+  });
+}
+
 // Nothing unless the name comes to exactly one absolute path. The system's INI functions look for a
 // bare file name in the Windows folder, and so does an INI mapping.
 std::optional<TokenText> ResolveMappingFile(const ZTrashMappingItem& mapping,
@@ -158,7 +167,9 @@ MappingValue ResolveMapping(const ZTrashMappingItem& mapping, const MappingValue
     const auto file = ResolveMappingFile(mapping, earlier);
     if (!file) return MappingValue();
     std::wstring text = resolve(mapping, file->text);
-    const bool is_users = !text.empty() && (file->holds_users_value || MayUserWrite(file->text));
+    const bool is_users =
+        !text.empty() && (file->holds_users_value || MayUserWrite(file->text) ||
+                          (mapping.kind == Kind::kIni && IsIniMappingUsers(mapping, file->text)));
     return MappingValue{std::move(text), is_users};
   };
   switch (mapping.kind) {

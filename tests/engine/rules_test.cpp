@@ -15,6 +15,7 @@
 #include "core/text/strings.h"
 #include "support/engine.h"
 #include "support/files.h"
+#include "support/planted_entries.h"
 #include "support/registry.h"
 #include "support/stock.h"
 #include "support/system_links.h"
@@ -473,6 +474,54 @@ TEST_CASE("an INI mapping finds a bare file name in the Windows folder") {
   const std::string rules = Rules(R"(<dir path="%m%" wildcard="*"/>)");
   TestEngine engine({{1, 1, mapping + rules.substr(std::string_view("<os>").size())}});
   CHECK(engine.Scan({1}) == Texts{L"app\\junk"});
+}
+
+TEST_CASE(
+    "a value that the system reads from the user's hive in place of an INI file is the user's") {
+  const std::wstring ini = AppendPathName(GetWindowsFolder(), L"zjunksweep_test.ini");
+  const ScopeExit remove_ini([&] { DeleteFileW(ini.c_str()); });
+  MakeFile(ini, "[a]\r\ndir=" + WideToUtf8String(WorkPath(L"app")) + "\r\n");
+  MakeFile(WorkPath(L"app\\junk"));
+  // The same value where the system would read it: "SYS:" names a key of HKLM\\SOFTWARE.
+  const TestKey users_key(HKEY_CURRENT_USER, L"Software\\JunkSweepTest");
+  const TestKey machine_key(HKEY_LOCAL_MACHINE, L"Software\\JunkSweepTest");
+  // A file mapped as a whole keeps each section in a key of its own.
+  for (const TestKey* key : {&users_key, &machine_key}) {
+    for (const wchar_t* section : {L"", L"a"})
+      key->Set(section, L"dir", TextValue(WorkPath(L"app")));
+  }
+  const std::wstring mapping_key =
+      L"HKLM\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\IniFileMapping\\zjunksweep_test.ini";
+  const std::string rules = R"(<os><mapping><iniConfig name="m" fileName="zjunksweep_test.ini" )"
+                            R"(appName="a" keyName="dir"/></mapping>)" +
+                            Rules(R"(<dir path="%m%" wildcard="*"/>)").substr(4);
+  const struct {
+    const wchar_t* section_key;
+    const wchar_t* name;
+    const wchar_t* target;
+    RegView view;
+    bool is_users;
+  } cases[] = {
+      {L"", L"a", L"#USR:Software\\JunkSweepTest", RegView::k32Bit, true},
+      {L"", L"", L"USR:Software\\JunkSweepTest", RegView::k64Bit, true},
+      {L"\\a", L"dir", L"!USR:Software\\JunkSweepTest", RegView::k32Bit, true},
+      {L"\\a", L"", L"@USR:Software\\JunkSweepTest", RegView::k64Bit, true},
+      {L"", L"a", L"SYS:JunkSweepTest", RegView::k32Bit, false},
+      {L"", L"b", L"USR:Software\\JunkSweepTest", RegView::k32Bit, false},
+  };
+  // The user may change nothing but what the folder holds, and delete nothing there.
+  const auto rights = [](const std::wstring& path) -> ACCESS_MASK {
+    return StartsWithNoCase(path, WorkPath(L"app")) ? FILE_GENERIC_READ | FILE_GENERIC_WRITE
+                                                    : FILE_GENERIC_READ;
+  };
+  for (const auto& [section_key, name, target, view, is_users] : cases) {
+    CAPTURE(target);
+    PlantedEntries planted;
+    planted.Set(mapping_key + section_key, name, TextValue(target), view);
+    TestEngine engine({{1, 1, rules}});
+    const UserRightsByPath user_rights(engine.module(), rights);
+    CHECK(engine.Scan({1}) == (is_users ? Texts{} : Texts{L"app\\junk"}));
+  }
 }
 
 TEST_CASE("only an outdated app package is junk, and all of it") {
