@@ -357,6 +357,23 @@ TEST_CASE_FIXTURE(DeadStartup, "the machine's entries are judged by the machine'
   CHECK(Texts(found.begin(), found.end()) == Texts(dead.begin(), dead.end()));
 }
 
+TEST_CASE_FIXTURE(DeadStartup,
+                  "a machine's entry is dead only when missing with the user's values") {
+  // Each user's session starts these with that user's values.
+  SetEnvironmentVariableW(L"TEMP", WorkPath(L"temp").c_str());
+  SetEnvironmentVariableW(L"TMP", WorkPath(L"temp").c_str());
+  SetEnvironmentVariableW(L"USERNAME", L"zjs-user");
+  for (const wchar_t* name : {L"temp\\X\\setup.exe", L"zjs-user\\X\\loc.exe"})
+    MakeFile(WorkPath(name));
+  run.Set({}, L"temp quoted", TextValue(L"\"%TEMP%\\X\\setup.exe\" /resume", REG_EXPAND_SZ));
+  run.Set({}, L"tmp", TextValue(L"%TMP%\\X\\setup.exe", REG_EXPAND_SZ));
+  run.Set({}, L"user name",
+          TextValue(Concat(L"\"", WorkPath(L"%USERNAME%\\X\\loc.exe"), L"\""), REG_EXPAND_SZ));
+  run.Set({}, L"dead temp", TextValue(L"%TEMP%\\X\\gone.exe", REG_EXPAND_SZ));
+  CHECK(RegistryEngine().Scan({kItem}) ==
+        Texts{RunPath(L"a"), RunPath(L"b"), RunPath(L"c"), RunPath(L"dead temp")});
+}
+
 TEST_CASE("a file that a rule finds in the registry category is never deleted") {
   const std::wstring file = MakeFile(WorkPath(L"junk\\a"));
   RegistryEngine engine(RuleXml({{7, kRegistryCategory, Rules(Dir(L"junk"))}}));

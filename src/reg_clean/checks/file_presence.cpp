@@ -184,9 +184,13 @@ bool IsFileMissing(const std::wstring& text, const RegScanLocation& where, FileT
     is_missing.emplace(std::move(question), answer);
     return answer;
   };
-  // Without a variable the hive makes no difference.
+  // Without a variable the hive makes no difference, nor where the user's values are the
+  // machine's.
   if (text.find(L'%') == std::wstring::npos) return is_missing_with(VariableSource::kProcess);
-  return std::ranges::all_of(GetVariableSources(where), is_missing_with);
+  const std::vector<VariableSource> sources = GetVariableSources(where);
+  if (sources.size() > 1 && FindUsersValues(text).empty())
+    return is_missing_with(VariableSource::kMachine);
+  return std::ranges::all_of(sources, is_missing_with);
 }
 
 void ForgetFileTests() {
@@ -213,8 +217,8 @@ bool MenuFolderExists(const std::wstring& relative_path, const RegScanLocation& 
 }
 
 std::vector<VariableSource> GetVariableSources(const RegScanLocation& where) {
-  if (where.root == HKEY_LOCAL_MACHINE) return {VariableSource::kMachine};
-  if (where.root == HKEY_CLASSES_ROOT) return {VariableSource::kMachine, VariableSource::kProcess};
+  if (where.root == HKEY_LOCAL_MACHINE || where.root == HKEY_CLASSES_ROOT)
+    return {VariableSource::kMachine, VariableSource::kProcess};
   return {VariableSource::kProcess};
 }
 

@@ -33,8 +33,10 @@ std::optional<std::wstring> GetPathInShellFolder(int csidl, const std::wstring& 
 // Below the user's or the common Programs folder.
 bool MenuFolderExists(const std::wstring& relative_path, const RegScanLocation& where);
 
-// The values with which the texts of a key's hive were written. `HKEY_CLASSES_ROOT` shows the
-// machine's classes and the user's together, so a text there may have been written with either.
+// The values with which the texts of a key's hive are read. A text of the machine's hive is read
+// with the machine's values and also with each user's, as the user's session starts or opens what
+// it names; `HKEY_CLASSES_ROOT` shows the machine's classes and the user's together. An entry is
+// missing only when it is so with each.
 std::vector<VariableSource> GetVariableSources(const RegScanLocation& where);
 
 }  // namespace zjunksweep

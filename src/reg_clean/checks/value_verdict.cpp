@@ -93,12 +93,12 @@ bool IsProgramMissing(const std::wstring& program, const RegScanLocation& where)
   return !is_along_path && !IsInAppPaths(program);
 }
 
-// The path of a program that is not in quotes may end at any blank. It is no folder, though, such
-// as the "C:\Program Files" with which "C:\Program Files (x86)" begins.
+// The path of a program that is not in quotes may end at any blank. A beginning that is a folder
+// with each of the values, such as the "C:\Program Files" of "C:\Program Files (x86)", is none.
 bool IsUnquotedProgramMissing(const std::wstring& command, const RegScanLocation& where) {
   if (command.starts_with(L'"')) return true;
   const auto is_folder = [&](const std::wstring& prefix) {
-    return std::ranges::any_of(GetVariableSources(where), [&](VariableSource source) {
+    return std::ranges::all_of(GetVariableSources(where), [&](VariableSource source) {
       return IsExistingFolder(ExpandEnvironment(prefix, source));
     });
   };
