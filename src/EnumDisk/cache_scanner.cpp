@@ -86,7 +86,11 @@ void ZDiskEnumCacheScanner::EnumSoftFiles(uint32_t soft_id, uint32_t sub_id,
       if (answer.take) taken.push_back(&*file);
     }
   }
-  for (const CachedFile* file : taken) callback.OnSoftFileEx(file->path, sub_id, file->size);
+  for (const CachedFile* file : taken) {
+    const AccEnumRule* rule = rules_.FindRuleByKind(file->rule);
+    callback.OnSoftFileEx(file->path, sub_id, file->size,
+                          rule != nullptr ? rule->filter.Limits() : FileLimits());
+  }
 }
 
 bool ZDiskEnumCacheScanner::IsFiltered(RuleKey rule) {

@@ -10,10 +10,6 @@
 namespace zjunksweep {
 namespace {
 
-bool IsWithinSizeLimits(const HitFilter& filter, uint64_t size) {
-  return size >= filter.minimum_size && (filter.maximum_size == 0 || size <= filter.maximum_size);
-}
-
 bool IsWithinAgeLimits(const AgeLimits& limits, const std::wstring& path) {
   if (limits.lower == AgeLimits::kNone) return true;
   const auto status = GetFileStatus(path);
@@ -46,7 +42,7 @@ bool MatchTypeLists(const HitFilter& filter, const std::wstring& path,
 bool HitFilter::Passes(const std::wstring& path, uint64_t size,
                        std::span<const std::wstring> drives,
                        const ZGetFileTypeScanner& type_scanner) {
-  return IsWithinSizeLimits(*this, size) && IsWithinAgeLimits(age, path) &&
+  return size_limits.Admit(size) && IsWithinAgeLimits(age, path) &&
          IsNameNotFiltered(filter_names, GetFileNameOfPath(path)) &&
          MatchPathLists(*this, path, drives) && MatchTypeLists(*this, path, type_scanner);
 }

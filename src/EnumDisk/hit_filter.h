@@ -7,6 +7,7 @@
 
 #include "EnumDisk/file_type_scanner.h"
 #include "EnumDisk/path_list.h"
+#include "core/files/file_limits.h"
 #include "core/platform/clock.h"
 
 namespace zjunksweep {
@@ -18,8 +19,10 @@ struct HitFilter {
   bool Passes(const std::wstring& path, uint64_t size, std::span<const std::wstring> drives,
               const ZGetFileTypeScanner& type_scanner);
 
-  uint64_t minimum_size = 0;
-  uint64_t maximum_size = 0;
+  // The size and age limits, which are judged again at the clean.
+  FileLimits Limits() const { return {.write_age = age, .size = size_limits}; }
+
+  SizeLimits size_limits;
   AgeLimits age;
   std::vector<std::wstring> filter_names;
   // A link may keep a file from being deleted, but never lead to one.

@@ -70,8 +70,8 @@ HitFilter ParseHitFilter(const TiXmlElement& pattern) {
   for (std::wstring& path : ListPieces(pattern, "filterpath")) {
     filter.filter_paths.Add(std::move(path));
   }
-  ParseLimits(LastValue(pattern, "sizelimit"), ParseUInt64, filter.minimum_size,
-              filter.maximum_size);
+  ParseLimits(LastValue(pattern, "sizelimit"), ParseUInt64, filter.size_limits.minimum,
+              filter.size_limits.maximum);
   ParseLimits(LastValue(pattern, "filetimelimit"), ParseInt32, filter.age.lower, filter.age.upper);
   return filter;
 }

@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 
+#include "core/files/file_limits.h"
+
 namespace zjunksweep {
 
 class IEnumSoftDiskCacheCallBack {
@@ -16,8 +18,9 @@ class IEnumSoftDiskCacheCallBack {
 
   // Offers a file. The one whose answer ends the offers is not taken.
   virtual Answer OnSoftFile(const std::wstring& path) = 0;
-  // After the last offer, for each file that was taken.
-  virtual void OnSoftFileEx(const std::wstring& path, uint32_t sub_id, uint64_t size) = 0;
+  // After the last offer, for each file that was taken, with the limits of its rule.
+  virtual void OnSoftFileEx(const std::wstring& path, uint32_t sub_id, uint64_t size,
+                            const FileLimits& limits) = 0;
 
  protected:
   ~IEnumSoftDiskCacheCallBack() = default;

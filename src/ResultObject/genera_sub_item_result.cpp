@@ -27,21 +27,21 @@ bool ZGeneraSubItemResult::CleanFolder(const FolderHold& hold) const {
   return done;
 }
 
-RemovalCheck ZGeneraSubItemResult::AgeCheck() const {
-  if (!GetAgeLimits().IsGiven()) return {};
-  return [limits = GetAgeLimits(), now = NowTicks()](const BY_HANDLE_FILE_INFORMATION& file) {
-    return limits.write_age.Admit(ToTicks(file.ftLastWriteTime), now) &&
-           limits.visit_age.Admit(ToTicks(file.ftLastAccessTime), now);
+// The check outlives neither the entry nor the removal that it serves.
+RemovalCheck ZGeneraSubItemResult::LimitCheck() const {
+  if (!GetLimits().IsGiven()) return {};
+  return [this, now = NowTicks()](const BY_HANDLE_FILE_INFORMATION& file) {
+    return GetLimits().Admit(file, GetPath(), now);
   };
 }
 
 bool ZGeneraSubItemResult::CleanFile(const FolderHold& hold) const {
   DWORD error = ERROR_SUCCESS;
   FileFate fate = FileFate::kGone;
-  if (!RemoveHeldEntry(hold, EntryShape::kFile, AgeCheck())) {
+  if (!RemoveHeldEntry(hold, EntryShape::kFile, LimitCheck())) {
     error = GetLastError();
     if (error == kErrorNoLongerJunk) {
-      ZLOG(kInfo) << L"Not deleted because its age changed, Path: " << GetPath();
+      ZLOG(kInfo) << L"Not deleted because its size or age changed, Path: " << GetPath();
       return false;
     }
     fate = GetHeldEntryFate(hold);

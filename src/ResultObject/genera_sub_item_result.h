@@ -13,8 +13,8 @@ class ZGeneraSubItemResult final : public ZTrashSubItemResultBase {
 
  private:
   bool CleanFolder(const FolderHold& hold) const;
-  // Of the rule's age limits, against the time of the clean.
-  RemovalCheck AgeCheck() const;
+  // Of the rule's limits, against the time of the clean.
+  RemovalCheck LimitCheck() const;
   bool CleanFile(const FolderHold& hold) const;
   // The error that stands afterwards: ERROR_SUCCESS only when the helper has the file.
   DWORD TrySpecialOperation(DWORD delete_error) const;

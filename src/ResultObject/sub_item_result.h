@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "core/files/file_limits.h"
 #include "core/files/link_guard.h"
 #include "core/platform/clock.h"
 #include "zjunksweep/junk_sweep_engine.h"
@@ -38,16 +39,6 @@ class IZSubItemResult {
   virtual bool GetCacheFlag() const = 0;
 };
 
-// The ages that the rule of a file let pass. They are judged again as the file is removed, since it
-// may have been written meanwhile.
-struct FileAgeLimits {
-  bool IsGiven() const { return write_age != AgeLimits() || visit_age != AgeLimits(); }
-  bool operator==(const FileAgeLimits&) const = default;
-
-  AgeLimits write_age;
-  AgeLimits visit_age;
-};
-
 // What the entries of one result share while it is cleaned.
 struct CleanContext {
   const std::set<uint32_t>& excluded_ids;
@@ -71,7 +62,8 @@ class ZTrashSubItemResultBase : public IZSubItemResult {
   bool GetCountFlag() const final { return kept_; }
   bool GetCacheFlag() const final { return from_cache_; }
   bool IsCleaned() const { return cleaned_; }
-  const FileAgeLimits& GetAgeLimits() const { return age_limits_; }
+  // Those of the rule that found a file.
+  const FileLimits& GetLimits() const { return limits_; }
 
   void SetSize(uint64_t size) { size_ = size; }
   void SetFileTime(const FILETIME& time) { file_time_ = time; }
@@ -81,7 +73,7 @@ class ZTrashSubItemResultBase : public IZSubItemResult {
   void SetSubId(uint32_t sub_id) { sub_id_ = sub_id; }
   void SetCountFlag(bool kept) { kept_ = kept; }
   void SetCacheFlag(bool from_cache) { from_cache_ = from_cache; }
-  void SetAgeLimits(const FileAgeLimits& limits) { age_limits_ = limits; }
+  void SetLimits(const FileLimits& limits) { limits_ = limits; }
   // Also for an entry that is only listed, because another one's clean covers it.
   void SetCleaned(bool cleaned = true) { cleaned_ = cleaned; }
 
@@ -95,7 +87,7 @@ class ZTrashSubItemResultBase : public IZSubItemResult {
   uint64_t size_ = 0;
   FILETIME file_time_{};
   std::wstring path_;
-  FileAgeLimits age_limits_;
+  FileLimits limits_;
   uint32_t rule_id_ = 0;
   uint32_t sub_id_ = 0;
   bool kept_ = true;

@@ -23,14 +23,15 @@ IEnumSoftDiskCacheCallBack::Answer ZCommonXmlScanWorkItem::OnSoftFile(const std:
           .go_on = ShouldContinue()};
 }
 
-void ZCommonXmlScanWorkItem::OnSoftFileEx(const std::wstring& path, uint32_t rule_id,
-                                          uint64_t size) {
+void ZCommonXmlScanWorkItem::OnSoftFileEx(const std::wstring& path, uint32_t rule_id, uint64_t size,
+                                          const FileLimits& limits) {
   auto entry = MakeEntry(EntryKind::kFile);
   entry->SetRuleId(rule_id);
   entry->SetSubId(pending_request_->sub_id);
   entry->SetSize(size);
   entry->SetPath(path);
   entry->SetCacheFlag(true);
+  entry->SetLimits(limits);
   AddEntry(std::move(entry));
 }
 

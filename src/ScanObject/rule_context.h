@@ -22,7 +22,7 @@ class RuleContext {
 
   // The levels below the rule's folder that are walked.
   int32_t depth() const { return depth_; }
-  FileAgeLimits age_limits() const { return {write_age_, visit_age_}; }
+  FileLimits limits() const { return {.write_age = write_age_, .visit_age = visit_age_}; }
   bool Accepts(const FolderEntry& entry) const;
 
  private:

@@ -51,9 +51,9 @@ void ZJunkSweepWorkItemBase::AddEntry(std::unique_ptr<ZTrashSubItemResultBase> e
 }
 
 std::unique_ptr<ZTrashSubItemResultBase> ZJunkSweepWorkItemBase::MakeFoundEntry(
-    WalkHit hit, const FileAgeLimits& limits) const {
+    WalkHit hit, const FileLimits& limits) const {
   auto entry = MakeEntry(hit.is_folder ? EntryKind::kFolder : EntryKind::kFile);
-  if (!hit.is_folder) entry->SetAgeLimits(limits);
+  if (!hit.is_folder) entry->SetLimits(limits);
   entry->SetSize(hit.MeasureSize());
   entry->SetFileTime(hit.creation_time);
   entry->SetPath(std::move(hit.path));
@@ -64,7 +64,7 @@ void ZJunkSweepWorkItemBase::AddFoundEntry(WalkHit hit) {
   AddEntry(MakeFoundEntry(std::move(hit)));
 }
 
-void ZJunkSweepWorkItemBase::AddUnlessStubborn(WalkHit hit, const FileAgeLimits& limits) {
+void ZJunkSweepWorkItemBase::AddUnlessStubborn(WalkHit hit, const FileLimits& limits) {
   if (StrashList().Contains(hit.path) ||
       ZDeleteHelper::Instance().IsRecorded(GetTypeId(), hit.path)) {
     return;

@@ -68,13 +68,13 @@ class ZJunkSweepWorkItemBase : public IJunkSweepWorkItem {
   std::unique_ptr<ZTrashSubItemResultBase> MakeEntry(EntryKind kind) const;
   // A file keeps `limits`, to be judged again at the clean.
   std::unique_ptr<ZTrashSubItemResultBase> MakeFoundEntry(WalkHit hit,
-                                                          const FileAgeLimits& limits = {}) const;
+                                                          const FileLimits& limits = {}) const;
   void NotifyFoundItem(const IZSubItemResult& entry) const { callback_.OnFoundTrash(entry); }
   // Reports the entry unless the result refuses it.
   void AddEntry(std::unique_ptr<ZTrashSubItemResultBase> entry);
   void AddFoundEntry(WalkHit hit);
   // The same, but not for a path that resisted today or was handed over for deletion.
-  void AddUnlessStubborn(WalkHit hit, const FileAgeLimits& limits = {});
+  void AddUnlessStubborn(WalkHit hit, const FileLimits& limits = {});
 
   // For code that knows where its junk lies. `name_length` is that of a name before its last dot.
   // Adds what matches the mask, which is in the system's syntax, and enters only the folders among

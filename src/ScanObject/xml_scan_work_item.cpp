@@ -99,7 +99,7 @@ void ZCommonXmlScanWorkItem::RuleWalk(const ZJunkSweepRuleItem& rule, WalkStatis
   SetCurrent(rule.sub_id, rule.level);
   for (WalkHit& hit : statistics.hits) {
     if (!ShouldContinue()) break;
-    AddUnlessStubborn(std::move(hit), context.age_limits());
+    AddUnlessStubborn(std::move(hit), context.limits());
   }
   if (rule.del_folder) AddRuleFolder(rule, users);
 }

@@ -60,7 +60,8 @@ class ZCommonXmlScanWorkItem : public ZJunkSweepWorkItemBase, private IEnumSoftD
                       uint32_t second_value) final;
   void FlushCacheRequest();
   Answer OnSoftFile(const std::wstring& path) final;
-  void OnSoftFileEx(const std::wstring& path, uint32_t rule_id, uint64_t size) final;
+  void OnSoftFileEx(const std::wstring& path, uint32_t rule_id, uint64_t size,
+                    const FileLimits& limits) final;
 
   const ZScanLayersState layers_ = GetScanLayersState();
   ISoftDiskCacheScanerMgr* const disk_cache_;

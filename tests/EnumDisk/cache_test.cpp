@@ -40,7 +40,8 @@ struct Cache : ISoftConfigInfoMgr, IEnumSoftDiskCacheCallBack {
     return {.take = !path.ends_with(L"refused"), .go_on = !path.ends_with(L"stop")};
   }
 
-  void OnSoftFileEx(const std::wstring& path, uint32_t sub_id, uint64_t size) override {
+  void OnSoftFileEx(const std::wstring& path, uint32_t sub_id, uint64_t size,
+                    const FileLimits&) override {
     CHECK(sub_id == 7);
     taken.push_back(Concat(path, L" ", std::to_wstring(size)));
   }

@@ -68,8 +68,8 @@ TEST_CASE("only complete rules of the two kinds are read, up to an item without 
   CHECK(rule.sub_ids == Ids{3, 0});
   CHECK(rule.filter.filter_types == Ids{0x10, 0x1F, 0x20, 0, 3});
   CHECK(rule.filter.filter_names == Texts{L"缓存.*", L"b"});
-  CHECK(rule.filter.minimum_size == 5'000'000'000);
-  CHECK(rule.filter.maximum_size == 0);
+  CHECK(rule.filter.size_limits.minimum == 5'000'000'000);
+  CHECK(rule.filter.size_limits.maximum == 0);
 }
 
 TEST_CASE("a name goes to the first kind before the second, and to the lowest id") {

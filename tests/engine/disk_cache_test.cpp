@@ -80,6 +80,33 @@ TEST_CASE("a file that a walk has found is not taken again from the cache") {
         Texts{L"1 11 0 0", L"2 21 0 0", L"3 31 1 2000"});
 }
 
+TEST_CASE("a cached file that its rule's size and age no longer pass at the clean stays") {
+  InstallFileTypeModule();
+  WriteEnumRules(EnumRuleItem(1,
+                              "<pattern id='1' mode='*' sizelimit='0;8192'/>"
+                              "<pattern id='2' mode='*' filetimelimit='60'/>",
+                              31, "4"));
+  std::string cached;
+  for (const wchar_t* name : {L"far\\small", L"far\\grown"})
+    cached += EnumCacheItem(MakeFile(WorkPath(name), std::string(1000, 'x')), 1);
+  for (const wchar_t* name : {L"far\\old", L"far\\rewritten"}) {
+    SetAgeInMinutes(MakeFile(WorkPath(name)), 600);
+    cached += EnumCacheItem(WorkPath(name), 2);
+  }
+  WriteEnumCache(cached);
+  // The cache is matched after the second category.
+  TestEngine engine({{11, 1, Rules(Dir(L"none"))},
+                     {21, 2, Rules(Dir(L"none"))},
+                     {31, 3, Rules(Dir(L"none"), 4, 2)}});
+  CHECK(engine.Scan({31}) == Texts{L"far\\grown", L"far\\old", L"far\\rewritten", L"far\\small"});
+  MakeFile(WorkPath(L"far\\grown"), std::string(20000, 'x'));
+  SetAgeInMinutes(WorkPath(L"far\\rewritten"), 0);
+  CHECK(engine.Clean({31}) ==
+        Texts{L"0 far\\grown", L"0 far\\rewritten", L"1 far\\old", L"1 far\\small"});
+  CHECK(engine.host.LinesOf(TrashEngineMessageType::kItemCleanEnd) == Texts{L"3 31 2 8192"});
+  CHECK(ListTree(WorkPath()) == Texts{L"far", L"far\\grown", L"far\\rewritten"});
+}
+
 TEST_CASE_FIXTURE(CachedItems, "the cache is matched after the second category, if it is in use") {
   TestEngine engine(rules);
   engine->SetUseDiskCache(0);
