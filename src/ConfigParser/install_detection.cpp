@@ -15,6 +15,7 @@
 #include "ConfigParser/registry_mapping.h"
 #include "ConfigParser/token_walk.h"
 #include "core/files/dir_iterator.h"
+#include "core/files/path_text.h"
 #include "core/platform/clock.h"
 #include "core/platform/environment.h"
 #include "core/reports/detail_reports.h"
@@ -26,13 +27,25 @@ namespace {
 
 using Kind = ZTrashInstallItem::Kind;
 
+// Where the leading variable takes the user's value, the program may still be installed at the
+// place that the machine's value names, so the entry stands for both.
+std::vector<TokenText> InstallEntryTexts(const std::wstring& path) {
+  std::vector<TokenText> texts = {{ExpandPathVariable(path)}};
+  const auto variable = FindLeadingVariable(path);
+  const auto token = FindPercentToken(path);
+  if (!variable || !variable->is_users || !token) return texts;
+  const std::wstring machine = GetMachineValue(token->name);
+  if (!machine.empty()) texts.push_back({AppendPathName(machine, variable->rest)});
+  return texts;
+}
+
 std::vector<ZTrashInstallItem> ExpandInstallEntries(std::span<const ZTrashInstallItem> entries,
                                                     const MappingValues& values) {
   std::vector<ZTrashInstallItem> expanded;
   for (const ZTrashInstallItem& entry : entries) {
     TokenWalk tokens(values);
     PlaceListing listing;
-    for (std::vector<TokenText> pending = {{entry.path}}; !pending.empty();) {
+    for (std::vector<TokenText> pending = InstallEntryTexts(entry.path); !pending.empty();) {
       TokenText path{ExpandPathVariable(pending.back().text)};
       pending.pop_back();
       std::ranges::move(tokens.Expand(path, AllDisk::kFixedDrives), std::back_inserter(pending));

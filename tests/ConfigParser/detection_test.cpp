@@ -1,4 +1,5 @@
 #include "core/files/ini_file.h"
+#include "core/platform/environment.h"
 #include "core/reports/report_settings.h"
 #include "rule_fixture.h"
 #include "support/registry.h"
@@ -81,6 +82,14 @@ TEST_CASE("entries are found in the registry and on the disks") {
     CAPTURE(entry);
     CHECK(IsInstalled(mappings + Group(L"<" + entry + L"/>")) == installed);
   }
+}
+
+TEST_CASE("a program is installed where the machine's value of a variable finds it") {
+  const std::wstring folder = MakeFolder(GetMachineValue(L"ProgramFiles") + L"\\ZJS App");
+  SetEnvironmentVariableW(L"ProgramFiles", WorkPath(L"elsewhere").c_str());
+  CHECK(IsInstalled(Group(L"<cache path='%ProgramFiles%\\ZJS App'/>")));
+  CHECK_FALSE(IsInstalled(Group(L"<cache path='%ProgramFiles%\\ZJS Other'/>")));
+  RemoveDirectoryW(folder.c_str());
 }
 
 TEST_CASE("every refresh looks anew, and only what is not installed has residue") {
