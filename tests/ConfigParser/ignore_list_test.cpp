@@ -1,5 +1,8 @@
+#include "core/files/path_text.h"
 #include "core/formats/tq_dat_lib.h"
 #include "core/platform/host_paths.h"
+#include "core/platform/system_text.h"
+#include "core/text/letter_case.h"
 #include "core/text/strings.h"
 #include "support/call_slot.h"
 #include "support/files.h"
@@ -13,6 +16,12 @@ namespace {
 using enum IgnoreResult;
 
 constexpr uint32_t kUntouched = 999;
+
+// The events by which two hosts of a test save at one moment.
+constexpr wchar_t kGoEventName[] = L"ZJunkSweepTestSave";
+std::wstring ReadyEventName(uint32_t item_id) {
+  return L"ZJunkSweepTestReady" + std::to_wstring(item_id);
+}
 
 struct IgnoreList {
   // Both snapshots, taken anew: "id" for a whole item and "id/sub id/name/icon" for a part.
@@ -270,6 +279,68 @@ TEST_CASE_FIXTURE(IgnoreList, "two lists at once keep each other's changes") {
   CHECK(second->Uninit(TRUE) == kDone);
   list->Init(nullptr);
   CHECK(Entries() == Texts{L"5", L"3/4/n/", L"3/6/m/"});
+}
+
+// Each adds its own record, and saves when the test says so.
+void SaveAsSecondHost(uint32_t item_id, const std::wstring& file_name) {
+  const Library library;
+  const auto list = library.Create<IZTrashIgnoreMgr>();
+  REQUIRE(list->Init(file_name.c_str()) == kDone);
+  list->IgnoreItem(item_id, FALSE);
+  const UniqueHandle ready(CreateEventW(nullptr, TRUE, FALSE, ReadyEventName(item_id).c_str()));
+  const UniqueHandle go(CreateEventW(nullptr, TRUE, FALSE, kGoEventName));
+  SetEvent(ready.get());
+  REQUIRE(WaitForSingleObject(go.get(), 60'000) == WAIT_OBJECT_0);
+  CHECK(list->Uninit(TRUE) == kDone);
+}
+
+TEST_CASE("two hosts that save at once keep both records, however they name the list") {
+  if (const std::wstring role = ChildRole(); !role.empty()) {
+    const size_t blank = role.find(L' ');
+    SaveAsSecondHost(std::stoul(role.substr(0, blank)), role.substr(blank + 1));
+    return;
+  }
+  const std::wstring name = L"the list of a long name.dat";
+  const std::wstring file = MakeContainer(DataFilePath(name), "<items/>");
+  const std::wstring short_name(PathFileName(QuerySystemText(
+      [&](wchar_t* buffer, DWORD size) { return GetShortPathNameW(file.c_str(), buffer, size); })));
+  REQUIRE(!EqualsNoCase(short_name, name));
+
+  enum class Meeting { kOneSpelling, kShortName, kNameTaken };
+  for (const Meeting meeting : {Meeting::kOneSpelling, Meeting::kShortName, Meeting::kNameTaken}) {
+    CAPTURE(static_cast<int>(meeting));
+    MakeContainer(file, "<items><item id='1'/></items>");
+    // A program of the session that has made an object of every name that a lock might have.
+    const UniqueHandle squatter(
+        meeting == Meeting::kNameTaken
+            ? CreateEventW(nullptr, TRUE, FALSE,
+                           (L"ZJunkSweepPath" + std::to_wstring(HashNoCase()(file))).c_str())
+            : nullptr);
+    const UniqueHandle go(CreateEventW(nullptr, TRUE, FALSE, kGoEventName));
+    const UniqueHandle ready[] = {
+        UniqueHandle(CreateEventW(nullptr, TRUE, FALSE, ReadyEventName(2).c_str())),
+        UniqueHandle(CreateEventW(nullptr, TRUE, FALSE, ReadyEventName(3).c_str()))};
+    const ChildProcess first = StartAsChild(L"two hosts that save at once", L"2 " + name);
+    const ChildProcess second =
+        StartAsChild(L"two hosts that save at once",
+                     L"3 " + (meeting == Meeting::kShortName ? short_name : name));
+    for (const UniqueHandle& event : ready)
+      REQUIRE(WaitForSingleObject(event.get(), 60'000) == WAIT_OBJECT_0);
+    {
+      // A reader that shares no deletion, as a scanner of files may be, lets both saves read the
+      // file and keeps them from replacing it for a moment.
+      const UniqueHandle reader(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+      REQUIRE(static_cast<bool>(reader));
+      SetEvent(go.get());
+      Sleep(500);
+    }
+    CHECK(first.ExitCode() == 0);
+    CHECK(second.ExitCode() == 0);
+    const std::string text = TqDatLibLoadText(file).value();
+    for (const char* id : {"1", "2", "3"})
+      CHECK_MESSAGE(text.find("<item id=\"" + std::string(id) + '"') != text.npos, id);
+  }
 }
 
 constexpr uint32_t kListedItems = 20;

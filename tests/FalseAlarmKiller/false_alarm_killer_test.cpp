@@ -58,6 +58,7 @@ TEST_CASE_FIXTURE(Filter, "each section answers its own query @win7 @chinese") {
   CHECK_FALSE(filter.IsResidualFiltered(11));
   CHECK(filter.IsRegPathFiltered(kBuiltInPath));
   CHECK(WasLogged(L"ZJunkSweepFalseAlarmKiller::LoadRegFilter->count in regfilter is 0"));
+  filter.Stop();
   CHECK(ListTree(HostPath(L"data")) == Texts{L"zclearak.dat"});
 }
 

@@ -98,7 +98,8 @@ TEST_CASE_FIXTURE(Download, "a downloader leaves alone the file that another is 
   ZAsynFileDownloader second;
   REQUIRE(second.StartDownload(kAddress, target));
   second.Stop();
-  CHECK(ListTree(WorkPath()) == Texts{L"f.dat", L"f.dat_t"});
+  // The first holds the lock of the file that it writes.
+  CHECK(ListTree(WorkPath()) == Texts{L"f.dat", L"f.dat_t", L"f.dat_t.lock"});
 
   REQUIRE(second.StartDownload(kAddress, target));
   SetEvent(gate.get());
