@@ -10,11 +10,13 @@ enum class IgnoreResult : uint32_t {
   kOutOfMemory = 1,
   kAlreadyPresent = 2,
   kNotFound = 3,
-  // These two: `Uninit` saved nothing, the file is as it was, and the records stay for another try.
-  // The file was there at `Init` but could not be read, so a save would lose what it holds.
+  // The file is there but could not be read: another program held it for more than two seconds,
+  // or it is damaged or holds no ignore list. From `Init`, the answers are then not the user's
+  // list; from `Uninit`, which then saves nothing over it, the file was so at the last `Init`.
   kNotRead = 4,
-  // The file could not be read again or replaced: another program held it for more than two
-  // seconds, the disk was full, or the folder is read-only.
+  // From `Uninit`: the file could not be read again or replaced. Another program held it for more
+  // than two seconds, another host's save of it took more than ten, the disk was full, or the
+  // folder is read-only.
   kNotWritten = 5,
 };
 
@@ -32,12 +34,15 @@ class IZTrashIgnoreMgr {
   static constexpr GUID kId = {
       0x4149878D, 0xD2D3, 0x4A68, {0xA4, 0x3A, 0xE5, 0x7D, 0x1D, 0xB5, 0x32, 0x33}};
 
-  // 0. Adds the records of a file in the data folder to those held. Null means "trashign.dat".
+  // 0. Reads a file in the data folder. Null means "trashign.dat". The records that were added or
+  // removed since the last read stay added or removed on top of what the file holds now. After
+  // `kNotRead` the records are only those changes; `Init` may be called again.
   virtual IgnoreResult ZJS_CALL Init(const wchar_t* file_name) = 0;
   // 1. Drops all records and lets go of the file. Saving here is the only way by which changes
   // reach the file; before `Init` there is no file. A save writes the records that were added and
-  // removes those that were removed since `Init`, and keeps what others saved meanwhile; without
-  // changes it writes nothing. When it fails, the result says why and the records stay.
+  // removes those that were removed since `Init`, and keeps what others saved meanwhile: the file
+  // holds each record once. Without changes it writes nothing. When it fails, the result says why,
+  // the file is as it was, and the records stay for another `Uninit` or `Init`.
   virtual IgnoreResult ZJS_CALL Uninit(BOOL save) = 0;
   // 2. Drops all records without saving.
   virtual IgnoreResult ZJS_CALL Clear() = 0;

@@ -21,7 +21,12 @@ struct IgnoreRecord {
 // By item id; the records of one item stay in the order in which they came.
 using IgnoreRecords = std::multimap<uint32_t, IgnoreRecord>;
 
-// Empty when the file is missing or damaged; nothing when it is there but cannot be read.
+// Whether `records` hold the record that `entry` is, as the user chose it: the same item, sub id
+// and sub name, the name in any case.
+bool HoldsRecord(const IgnoreRecords& records, const IgnoreRecords::value_type& entry);
+
+// Each record once. Empty when the file is missing; nothing when it is there but cannot be read,
+// is damaged, or holds something other than an ignore list: a list is never saved over such a file.
 std::optional<IgnoreRecords> ReadIgnoreFile(const std::wstring& path);
 // A failed write leaves the old file whole.
 bool WriteIgnoreFile(const IgnoreRecords& records, const std::wstring& path);

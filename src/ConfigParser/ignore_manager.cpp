@@ -1,7 +1,6 @@
 #include "ConfigParser/ignore_manager.h"
 
 #include <algorithm>
-#include <tuple>
 #include <utility>
 
 #include "core/platform/clock.h"
@@ -16,50 +15,31 @@ void WriteIdAt(const std::vector<uint32_t>& ids, uint32_t index, uint32_t* item_
   if (item_id != nullptr && index < ids.size()) *item_id = ids[index];
 }
 
-// A record as the user chose it; its time and icon come with it.
-using RecordKey = std::tuple<uint32_t, int32_t, std::wstring>;
-
-RecordKey KeyOf(const IgnoreRecords::value_type& entry) {
-  return {entry.first, entry.second.sub_id, entry.second.sub_name};
-}
-
-// How many more of each record `after` holds than `before`; none where they hold as many.
-std::map<RecordKey, int> CountChanges(const IgnoreRecords& before, const IgnoreRecords& after) {
-  std::map<RecordKey, int> changes;
-  for (const auto& entry : after) ++changes[KeyOf(entry)];
-  for (const auto& entry : before) --changes[KeyOf(entry)];
-  std::erase_if(changes, [](const auto& change) { return change.second == 0; });
-  return changes;
-}
-
-// What another host saved, with the records that were added and removed here.
-IgnoreRecords ApplyChanges(IgnoreRecords saved, std::map<RecordKey, int> changes,
+// What another host saved, less the records of `base` that `records` lack, and with those of
+// `records` that `base` lacks: each record once, and a removal stays removed.
+IgnoreRecords ApplyChanges(IgnoreRecords saved, const IgnoreRecords& base,
                            const IgnoreRecords& records) {
-  for (auto entry = saved.begin(); entry != saved.end();) {
-    const auto change = changes.find(KeyOf(*entry));
-    if (change != changes.end() && change->second < 0) {
-      ++change->second;
-      entry = saved.erase(entry);
-    } else {
-      ++entry;
-    }
-  }
+  std::erase_if(saved, [&](const auto& entry) {
+    return HoldsRecord(base, entry) && !HoldsRecord(records, entry);
+  });
   for (const auto& entry : records) {
-    const auto change = changes.find(KeyOf(entry));
-    if (change != changes.end() && change->second > 0) {
-      --change->second;
-      saved.insert(entry);
-    }
+    if (!HoldsRecord(base, entry) && !HoldsRecord(saved, entry)) saved.insert(entry);
   }
   return saved;
+}
+
+bool HasChanges(const IgnoreRecords& base, const IgnoreRecords& records) {
+  const auto lacks = [](const IgnoreRecords& one, const IgnoreRecords& other) {
+    return std::ranges::any_of(one, [&](const auto& entry) { return !HoldsRecord(other, entry); });
+  };
+  return lacks(base, records) || lacks(records, base);
 }
 
 }  // namespace
 
 IgnoreResult ZSoftTrashIgnoreMgr::Init(const wchar_t* file_name) {
   return GuardEdge(IgnoreResult::kOutOfMemory, [&] {
-    Load(DataFilePath(file_name == nullptr ? L"trashign.dat" : file_name));
-    return IgnoreResult::kDone;
+    return Load(DataFilePath(file_name == nullptr ? L"trashign.dat" : file_name));
   });
 }
 
@@ -70,7 +50,8 @@ IgnoreResult ZSoftTrashIgnoreMgr::Uninit(BOOL save) {
       return saved;
     }
     path_.clear();
-    read_.reset();
+    is_read_ = false;
+    base_.clear();
     return Clear();
   });
 }
@@ -175,23 +156,26 @@ void ZSoftTrashIgnoreMgr::ClearCaches() {
   sub_record_cache_.clear();
 }
 
-void ZSoftTrashIgnoreMgr::Load(std::wstring path) {
-  read_ = ReadIgnoreFile(path);
-  if (read_) records_.insert(read_->begin(), read_->end());
+IgnoreResult ZSoftTrashIgnoreMgr::Load(std::wstring path) {
+  std::optional<IgnoreRecords> read = ReadIgnoreFile(path);
   path_ = std::move(path);
+  is_read_ = read.has_value();
+  if (!read) return IgnoreResult::kNotRead;
+  records_ = ApplyChanges(*read, base_, records_);
+  base_ = std::move(*read);
+  return IgnoreResult::kDone;
 }
 
 IgnoreResult ZSoftTrashIgnoreMgr::Save() const {
   if (path_.empty()) return IgnoreResult::kDone;
-  if (!read_) return IgnoreResult::kNotRead;
-  std::map<RecordKey, int> changes = CountChanges(*read_, records_);
-  if (changes.empty()) return IgnoreResult::kDone;
+  if (!is_read_) return IgnoreResult::kNotRead;
+  if (!HasChanges(base_, records_)) return IgnoreResult::kDone;
   // Of two hosts that save at once, the second reads what the first wrote.
   const ScopedPathLock turn(path_, kLongestPathTurnMilliseconds);
-  auto saved = turn ? ReadIgnoreFile(path_) : std::nullopt;
+  const auto saved = turn ? ReadIgnoreFile(path_) : std::nullopt;
   if (!saved) return IgnoreResult::kNotWritten;
-  IgnoreRecords merged = ApplyChanges(*saved, std::move(changes), records_);
-  if (CountChanges(*saved, merged).empty()) return IgnoreResult::kDone;
+  const IgnoreRecords merged = ApplyChanges(*saved, base_, records_);
+  if (!HasChanges(*saved, merged)) return IgnoreResult::kDone;
   return WriteIgnoreFile(merged, path_) ? IgnoreResult::kDone : IgnoreResult::kNotWritten;
 }
 

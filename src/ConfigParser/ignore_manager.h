@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,7 +41,7 @@ class ZSoftTrashIgnoreMgr final : public IZTrashIgnoreMgr {
   void ZJS_CALL ClearCaches() override;
 
  private:
-  void Load(std::wstring path);
+  IgnoreResult Load(std::wstring path);
   IgnoreResult Save() const;
   // The first record that matches, or the end.
   IgnoreRecords::iterator Find(uint32_t item_id, int32_t sub_id, const wchar_t* sub_name);
@@ -50,9 +49,11 @@ class ZSoftTrashIgnoreMgr final : public IZTrashIgnoreMgr {
   RefCount references_;
   // Empty until `Init` and after `Uninit`.
   std::wstring path_;
-  // What the file held at `Init`, against which the records' changes are told. Nothing when it was
-  // there but could not be read: a list is never saved over one that it has not seen.
-  std::optional<IgnoreRecords> read_;
+  // Whether the last `Init` read the file. A list is never saved over one that it has not seen.
+  bool is_read_ = false;
+  // What the file held when it was last read, against which the records' changes are told: what
+  // is in `records_` and not here was added, what is here and not there was removed.
+  IgnoreRecords base_;
   IgnoreRecords records_;
 
   std::vector<uint32_t> whole_cache_;

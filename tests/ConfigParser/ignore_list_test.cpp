@@ -1,4 +1,5 @@
 #include "core/files/path_text.h"
+#include "core/formats/container_codec.h"
 #include "core/formats/tq_dat_lib.h"
 #include "core/platform/host_paths.h"
 #include "core/platform/system_text.h"
@@ -174,8 +175,8 @@ TEST_CASE_FIXTURE(IgnoreList, "the ignore list is saved and read back @chinese")
   CHECK(text.find(R"(<item id="4000000000" sub="-1" timet="-5" />)") != text.npos);
   list->Init(nullptr);
   CHECK(Entries() == entries);
-  list->Init(nullptr);
-  CHECK(Entries() == Texts{entries[0], entries[0], entries[1], entries[2], entries[1], entries[2]});
+  CHECK(list->Init(nullptr) == kDone);
+  CHECK(Entries() == entries);
 }
 
 TEST_CASE_FIXTURE(IgnoreList,
@@ -190,9 +191,10 @@ TEST_CASE_FIXTURE(IgnoreList,
     CHECK(list->Uninit(TRUE) == kDone);
   }
 
-  const std::wstring other = MakeContainer(DataFilePath(L"other.dat"), "<items><item id='3'/>");
+  const std::wstring other =
+      MakeContainer(DataFilePath(L"other.dat"), "<items><item id='3'/></items>");
   CHECK(list->Init(L"other.dat") == kDone);
-  CHECK(Entries() == Texts{});
+  CHECK(Entries() == Texts{L"3"});
   list->IgnoreItem(4, FALSE);
   list->Uninit(TRUE);
   CHECK(TqDatLibLoadText(other)->find(R"(<item id="4" sub="-1")") != std::string::npos);
@@ -219,7 +221,7 @@ TEST_CASE_FIXTURE(IgnoreList, "a list that Init could not read is never saved ov
       ReadBytes(MakeContainer(file, "<items><item id='1'/><item id='2'/></items>"));
   {
     const UniqueHandle scan = LockAgainstAll(file);
-    CHECK(list->Init(nullptr) == kDone);
+    CHECK(list->Init(nullptr) == kNotRead);
   }
   CHECK(Entries() == Texts{});
   list->IgnoreItem(3, FALSE);
@@ -230,12 +232,61 @@ TEST_CASE_FIXTURE(IgnoreList, "a list that Init could not read is never saved ov
   // a scan of the file, is waited for.
   {
     const BriefLock scan(file, 300);
-    list->Init(nullptr);
+    CHECK(list->Init(nullptr) == kDone);
   }
   CHECK(Entries() == Texts{L"1", L"2", L"3"});
   CHECK(list->Uninit(TRUE) == kDone);
   list->Init(nullptr);
   CHECK(Entries() == Texts{L"1", L"2", L"3"});
+}
+
+TEST_CASE_FIXTURE(IgnoreList, "a damaged list, or a file that holds none, is never saved over") {
+  std::string ten_records = "<items>";
+  for (int id = 1; id <= 10; ++id) ten_records += "<item id='" + std::to_string(id) + "'/>";
+  ten_records += "<item id='99' sub='3' subname='a long name of a part'/></items>";
+  const struct {
+    const wchar_t* name;
+    std::string bytes;
+  } files[] = {
+      {L"trashign.dat", EncodeContainer({.body = ten_records.substr(0, ten_records.size() - 30)})},
+      {L"trashign.dat", "the user's own notes\r\n"},
+      {L"trashign.dat", ""},
+      {L"notes.txt", "the user's own notes\r\n"},
+      {L"zaccclear.dat", EncodeContainer({.body = "<softs><soft id='1'/></softs>"})},
+      {L"strash.dat",
+       EncodeContainer({.body = "<items><item>c:\\a</item></items><time>2026.1.1</time>"})},
+  };
+  for (const auto& [name, bytes] : files) {
+    CAPTURE(name);
+    CAPTURE(bytes);
+    const std::wstring path = MakeFile(DataFilePath(name), bytes);
+    CHECK(list->Init(name) == kNotRead);
+    CHECK(list->IgnoreItem(11, FALSE) == kDone);
+    CHECK(list->Uninit(TRUE) == kNotRead);
+    CHECK(ReadBytes(path) == bytes);
+    list->Clear();
+  }
+}
+
+TEST_CASE_FIXTURE(IgnoreList, "Init after a failed save reads the file anew under the changes") {
+  MakeContainer(file, "<items><item id='1'/><item id='2'/></items>");
+  list->Init(nullptr);
+  list->IgnoreItem(3, FALSE);
+  list->UnignoreItem(1);
+  {
+    const FullDisk full(library.module());
+    CHECK(list->Uninit(TRUE) == kNotWritten);
+  }
+  const auto other = library.Create<IZTrashIgnoreMgr>();
+  other->Init(nullptr);
+  other->IgnoreItem(4, FALSE);
+  REQUIRE(other->Uninit(TRUE) == kDone);
+
+  CHECK(list->Init(nullptr) == kDone);
+  CHECK(Entries() == Texts{L"2", L"3", L"4"});
+  CHECK(list->Uninit(TRUE) == kDone);
+  list->Init(nullptr);
+  CHECK(Entries() == Texts{L"2", L"3", L"4"});
 }
 
 TEST_CASE_FIXTURE(IgnoreList,
@@ -275,10 +326,20 @@ TEST_CASE_FIXTURE(IgnoreList, "two lists at once keep each other's changes") {
   list->RemoveIgnore(3, 4, nullptr);
   second->AddIgnore(3, 6, L"m", nullptr);
   second->UnignoreItem(2);
+  second->IgnoreItem(5, FALSE);
+  second->AddIgnore(3, 7, L"Same", nullptr);
+  list->AddIgnore(3, 7, L"SAME", nullptr);
   CHECK(list->Uninit(TRUE) == kDone);
   CHECK(second->Uninit(TRUE) == kDone);
   list->Init(nullptr);
-  CHECK(Entries() == Texts{L"5", L"3/4/n/", L"3/6/m/"});
+  CHECK(Entries() == Texts{L"5", L"3/7/SAME/", L"3/6/m/"});
+
+  // What both added goes with one removal.
+  list->UnignoreItem(5);
+  list->RemoveIgnore(3, 7, L"same");
+  CHECK(list->Uninit(TRUE) == kDone);
+  list->Init(nullptr);
+  CHECK(Entries() == Texts{L"3/6/m/"});
 }
 
 // Each adds its own record, and saves when the test says so.
