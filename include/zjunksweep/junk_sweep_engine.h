@@ -13,6 +13,9 @@ inline constexpr HRESULT kEngineBusy = static_cast<HRESULT>(0x80C00001);
 inline constexpr HRESULT kEngineBadArgument = static_cast<HRESULT>(0x80C00002);
 // The rule database could not be loaded.
 inline constexpr HRESULT kEngineConfigFailed = static_cast<HRESULT>(0x80C00003);
+// From `Scan` and `Clean`: the false-alarm filter is there but could not be read, and no earlier
+// one is in use, so every item was left out as if the filter withdrew it.
+inline constexpr HRESULT kEngineFilterUnreadable = static_cast<HRESULT>(0x80C00004);
 
 enum class EngineState : uint32_t {
   kIdle = 0,
@@ -105,6 +108,7 @@ class IZJunkSweepEngine {
   virtual HRESULT ZJS_CALL AddScanItem(uint32_t item_id) = 0;
   // 11. Scans the selection on the calling thread. E_FAIL when there is no catalogue. An item that
   // is left out, as for the false-alarm filter, keeps the result of an earlier scan, if any.
+  // `kEngineFilterUnreadable` when the filter left out every item.
   virtual HRESULT ZJS_CALL Scan() = 0;
   // 12. E_FAIL when the item has no result, as for every query about an item's result. A file or
   // folder is one entry of an item however many of its rules name it. Each item that found it lists
@@ -131,7 +135,8 @@ class IZJunkSweepEngine {
   virtual HRESULT ZJS_CALL SelectSubItemByPath(uint32_t item_id, const wchar_t* path) = 0;
   // 20. Cleans the selection on the calling thread and empties it. Entries that fail are told
   // through the callback; the result is still S_OK. The false-alarm filter is read again first, and
-  // the items and sub-items that it has withdrawn since the scan are left alone.
+  // the items and sub-items that it has withdrawn since the scan are left alone; all of them, with
+  // `kEngineFilterUnreadable`, when it is there and none could be read.
   virtual HRESULT ZJS_CALL Clean() = 0;
   // 21. What the last clean removed; a file that several items found is cleaned and counted once,
   // by the first of them. Both pointers are optional. For rogue software, a file counts

@@ -19,14 +19,15 @@
 namespace zjunksweep {
 namespace {
 
-// The plain text, from the thread's code page. Nothing when the file is missing, damaged, or held
-// for longer than a scan of it takes.
-std::optional<std::wstring> _DeCryptFile(const std::wstring& sealed_path) {
+// The plain text, in the thread's code page unless it has a byte-order mark. Nothing when the file
+// is missing, damaged, or held for longer than a scan of it takes; `is_missing` tells the first.
+std::optional<std::wstring> _DeCryptFile(const std::wstring& sealed_path, bool& is_missing) {
   std::string bytes;
-  const auto payload =
-      ReadSharedFile(sealed_path, bytes) == SharedRead::kRead ? DecodeSealed(bytes) : std::nullopt;
+  const SharedRead read = ReadSharedFile(sealed_path, bytes);
+  is_missing = read == SharedRead::kMissing;
+  const auto payload = read == SharedRead::kRead ? DecodeSealed(bytes) : std::nullopt;
   if (!payload) return std::nullopt;
-  return AnsiToWide(*payload, CP_THREAD_ACP);
+  return DecodeIniBytes(*payload, CP_THREAD_ACP);
 }
 
 uint32_t ParseId(std::wstring_view text) { return static_cast<uint32_t>(ParseInt32(text)); }
@@ -88,12 +89,17 @@ void ZJunkSweepFalseAlarmKiller::_LoadFilter() {
   if (path_.empty()) InitFilterFilePath();
   // A download that replaced the file while we read it would have to wait for us.
   const ScopedPathLock turn(path_, kLongestPathTurnMilliseconds);
-  const auto text = _DeCryptFile(path_);
+  bool is_missing = false;
+  const auto text = _DeCryptFile(path_, is_missing);
   if (!text) {
     ZLOG(kWarning) << L"ZJunkSweepFalseAlarmKiller::_LoadFilter->_DeCryptFile fail";
+    // What it holds may withdraw anything.
+    is_unreadable_ = !is_missing && !is_in_use_;
     return;
   }
   ParseFilterFile(IniText(*text));
+  is_in_use_ = true;
+  is_unreadable_ = false;
 }
 
 void ZJunkSweepFalseAlarmKiller::ParseFilterFile(const IniText& text) {
@@ -118,26 +124,26 @@ std::vector<uint32_t> ZJunkSweepFalseAlarmKiller::GetRuleTargets(uint32_t item_i
 
 bool ZJunkSweepFalseAlarmKiller::IsResidualFiltered(uint32_t soft_id) {
   EnsureLoaded();
-  return IsListed(ids_.residual_softs, soft_id);
+  return is_unreadable_ || IsListed(ids_.residual_softs, soft_id);
 }
 
 bool ZJunkSweepFalseAlarmKiller::IsSoftFiltered(uint32_t item_id) const {
-  return IsListed(ids_.softs, item_id);
+  return is_unreadable_ || IsListed(ids_.softs, item_id);
 }
 
 bool ZJunkSweepFalseAlarmKiller::IsFullScanType(uint32_t type) const {
-  return IsListed(ids_.full_scan_types, type);
+  return is_unreadable_ || IsListed(ids_.full_scan_types, type);
 }
 
 bool ZJunkSweepFalseAlarmKiller::IsFullScanSubId(uint32_t type, uint32_t sub_id) const {
-  return IsListed(ids_.full_scan_sub_ids, {type, sub_id});
+  return is_unreadable_ || IsListed(ids_.full_scan_sub_ids, {type, sub_id});
 }
 
 bool ZJunkSweepFalseAlarmKiller::IsRegPathFiltered(std::wstring_view path) const {
   const std::wstring lower_path = ToLowerCopy(path);
-  return std::ranges::any_of(reg_filter_, [&](const std::wstring& part) {
-    return lower_path.find(part) != std::wstring::npos;
-  });
+  return is_unreadable_ || std::ranges::any_of(reg_filter_, [&](const std::wstring& part) {
+           return lower_path.find(part) != std::wstring::npos;
+         });
 }
 
 }  // namespace zjunksweep

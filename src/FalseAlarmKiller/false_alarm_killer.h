@@ -12,7 +12,8 @@
 namespace zjunksweep {
 
 // The false-alarm filter: a small downloaded file with which the maker withdraws rules that have
-// turned out wrong. Without a usable file nothing is listed. For one thread at a time.
+// turned out wrong. Without a file nothing is listed. A file that is there but cannot be read, held
+// by another program or damaged, lists everything until one is read. For one thread at a time.
 class ZJunkSweepFalseAlarmKiller {
  public:
   // Sets the path of the file and fetches a fresh one in the background. The owner calls it at
@@ -27,6 +28,8 @@ class ZJunkSweepFalseAlarmKiller {
   // Reads it in any case, in memory. When it is missing, damaged or held for longer than a scan of
   // it takes, the lists keep what they hold.
   void Reload();
+  // Whether everything is listed, since the file is there but none has been read.
+  bool IsUnreadable() const { return is_unreadable_; }
 
   // These two load by themselves.
   // The sub ids that are withdrawn from an item, in the order of the file.
@@ -58,6 +61,9 @@ class ZJunkSweepFalseAlarmKiller {
   ZAsynFileDownloader downloader_;
   std::wstring path_;
   bool loaded_ = false;
+  // Whether a read has succeeded, so that the lists are those of a file.
+  bool is_in_use_ = false;
+  bool is_unreadable_ = false;
   IdLists ids_;
   // In lower case. A path that contains one of them is filtered.
   std::vector<std::wstring> reg_filter_;

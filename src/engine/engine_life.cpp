@@ -88,7 +88,8 @@ HRESULT ZJunkSweepEngine::RunTask(EngineState running, EngineState abandoned,
     const ScopeExit end_busy([&] {
       if (state_ == running) state_ = abandoned;
     });
-    return (this->*task)() ? S_OK : E_FAIL;
+    if (!(this->*task)()) return E_FAIL;
+    return filter_.IsUnreadable() ? kEngineFilterUnreadable : S_OK;
   });
 }
 

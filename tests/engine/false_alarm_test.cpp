@@ -1,6 +1,7 @@
 // What the false-alarm filter withholds from scans and cleans, and how it arrives.
 #include <optional>
 
+#include "core/files/ini_file.h"
 #include "core/platform/host_paths.h"
 #include "support/download.h"
 #include "support/engine.h"
@@ -83,6 +84,71 @@ TEST_CASE("a filter that cannot be read keeps the one in use") {
   REQUIRE(engine->Initialize() == S_OK);
   CHECK(engine.Scan({11, 12, 13}) == kNotWithdrawn);
   CHECK(engine.Clean({11, 12, 13}) == Texts{L"1 b\\x", L"1 d\\x"});
+}
+
+TEST_CASE("a filter that is there but cannot be read withholds every item, and says so") {
+  const Texts planted = {L"a", L"a\\x", L"b", L"b\\x", L"c", L"c\\x", L"d", L"d\\x"};
+  for (const bool is_held : {true, false}) {
+    CAPTURE(is_held);
+    const std::string sealed = SealBytes(kFilter);
+    MakeFile(FilterPath(), is_held ? sealed : sealed.substr(0, sealed.size() - 1));
+    std::optional<UniqueHandle> held;
+    if (is_held) held.emplace(LockAgainstAll(FilterPath()));
+    TestEngine engine(PlantItems());
+    for (const uint32_t id : {11, 12, 13}) engine->AddScanItem(id);
+    CHECK(engine->Scan() == kEngineFilterUnreadable);
+    CHECK(engine.host.LinesOf(kEntryFound).empty());
+    CHECK(engine.host.LinesOf(kItemScanEnd) == Texts{L"1 11 0 0", L"1 12 0 0", L"1 13 0 0"});
+    for (const uint32_t id : {11, 12, 13}) engine->SelectCleanItem(id, RunningProgramPolicy::kSkip);
+    CHECK(engine->Clean() == kEngineFilterUnreadable);
+    CHECK(ListTree(WorkPath()) == planted);
+  }
+
+  // A filter that comes after the scan, and is held through the clean.
+  DeleteFileW(FilterPath().c_str());
+  TestEngine engine(PlantItems());
+  CHECK(engine.Scan({11, 12, 13}).size() == 4);
+  MakeSealedFile(FilterPath(), kFilter);
+  {
+    const UniqueHandle held = LockAgainstAll(FilterPath());
+    for (const uint32_t id : {11, 12, 13}) engine->SelectCleanItem(id, RunningProgramPolicy::kSkip);
+    CHECK(engine->Clean() == kEngineFilterUnreadable);
+    CHECK(engine.host.LinesOf(kEntryCleaned).empty());
+  }
+  CHECK(engine.Clean({11, 12, 13}) == Texts{L"1 b\\x", L"1 d\\x"});
+}
+
+TEST_CASE("the filter is read in each form in which the system reads an INI file") {
+  const std::string lines = kFilter;
+  const auto line_ends = [&](std::string_view end) {
+    std::string text;
+    for (const char c : lines) {
+      if (c == '\n') {
+        text += end;
+      } else if (c != '\r') {
+        text += c;
+      }
+    }
+    return text;
+  };
+  std::string utf16 = "\xFF\xFE";
+  for (const char c : lines) utf16 += {c, '\0'};
+  const std::string forms[] = {
+      utf16,
+      "\xEF\xBB\xBF" + lines,
+      line_ends("\r"),
+      line_ends("\n"),
+      "[ softs ]\r\ncount = 1\r\n 1 = 11 \r\n[  rules ]\r\n count=1\r\n1=12,2\r\n",
+  };
+  for (size_t i = 0; i < std::size(forms); ++i) {
+    CAPTURE(i);
+    const std::wstring plain = MakeFile(HostPath(L"form" + std::to_wstring(i) + L".ini"), forms[i]);
+    REQUIRE(ReadIniText(plain, L"softs", L"1") == L"11");
+    REQUIRE(ReadIniText(plain, L"rules", L"1") == L"12,2");
+    MakeSealedFile(FilterPath(), forms[i]);
+    TestEngine engine(PlantItems());
+    CHECK(engine.Scan({11, 12, 13}) == kNotWithdrawn);
+  }
 }
 
 TEST_CASE("each start fetches the filter, and a failure keeps the old one @winxp @win7 @win8") {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/text/encoding.h"
 #include "core/text/letter_case.h"
 #include "core/text/strings.h"
 
@@ -16,18 +17,39 @@ std::wstring_view Unquote(std::wstring_view value) {
   return value;
 }
 
+std::wstring FromUtf16(std::string_view bytes, bool is_big_endian) {
+  std::wstring text(bytes.size() / 2, L'\0');
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto low = static_cast<unsigned char>(bytes[2 * i + (is_big_endian ? 1 : 0)]);
+    const auto high = static_cast<unsigned char>(bytes[2 * i + (is_big_endian ? 0 : 1)]);
+    text[i] = static_cast<wchar_t>(low | high << 8);
+  }
+  return text;
+}
+
 }  // namespace
+
+std::wstring DecodeIniBytes(std::string_view bytes, UINT ansi_code_page) {
+  constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+  constexpr std::string_view kUtf16Mark = "\xFF\xFE";
+  constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
+  if (bytes.starts_with(kUtf8Mark)) return Utf8ToWide(bytes.substr(kUtf8Mark.size()));
+  if (bytes.starts_with(kUtf16Mark)) return FromUtf16(bytes.substr(kUtf16Mark.size()), false);
+  if (bytes.starts_with(kUtf16BigEndianMark))
+    return FromUtf16(bytes.substr(kUtf16BigEndianMark.size()), true);
+  return AnsiToWide(bytes, ansi_code_page);
+}
 
 IniText::IniText(std::wstring_view text) {
   // Lines before the first section belong to one without a name.
   sections_.emplace_back();
   while (!text.empty()) {
-    const size_t end = std::min(text.find(L'\n'), text.size());
+    const size_t end = std::min(text.find_first_of(L"\r\n"), text.size());
     const std::wstring_view line = Trim(text.substr(0, end));
     text.remove_prefix(std::min(end + 1, text.size()));
     if (line.empty()) continue;
     if (const size_t close = line.rfind(L']'); line.front() == L'[' && close != line.npos) {
-      sections_.push_back({std::wstring(line.substr(1, close - 1)), {}});
+      sections_.push_back({std::wstring(Trim(line.substr(1, close - 1))), {}});
       continue;
     }
     const size_t equals = line.find(L'=');
