@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/files/file_io.h"
 #include "core/threads/path_lock.h"
 
 namespace zjunksweep {
@@ -52,7 +53,7 @@ void ZAsynFileDownloader::OnExit() {
   if (success_) {
     // The move fails while the target is being read, and a read fails during the move.
     const ScopedPathLock turn(target_, kLongestPathTurnMilliseconds);
-    MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING);
+    MoveOverFile(temporary_, target_);
   } else {
     DeleteFileW(temporary_.c_str());
   }

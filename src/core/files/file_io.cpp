@@ -126,14 +126,16 @@ bool ReplaceFileContents(const std::wstring& path, std::string_view bytes) {
   RemoveLeftTemporaries(path);
   // Of two writers at once, each replaces the file with a whole one of its own.
   const std::wstring temporary = path + L'.' + std::to_wstring(GetCurrentThreadId()) + L".tmp";
-  if (WriteDurableFile(temporary, bytes) && RetryWhileHeld([&] {
-        return MoveFileExW(temporary.c_str(), path.c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
-      })) {
-    return true;
-  }
+  if (WriteDurableFile(temporary, bytes) && MoveOverFile(temporary, path)) return true;
   DeleteFileW(temporary.c_str());
   return false;
+}
+
+bool MoveOverFile(const std::wstring& from, const std::wstring& to) {
+  return RetryWhileHeld([&] {
+    return MoveFileExW(from.c_str(), to.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+  });
 }
 
 HRESULT CreateFileWithFolders(const std::wstring& path) {

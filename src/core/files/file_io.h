@@ -33,6 +33,9 @@ SharedRead ReadSharedFile(const std::wstring& path, std::string& bytes);
 // process left, once no writer can still be using them.
 bool ReplaceFileContents(const std::wstring& path, std::string_view bytes);
 
+// Puts `from` in the place of `to`, waiting a moment for a holder of `to`, as a scanner of files.
+bool MoveOverFile(const std::wstring& from, const std::wstring& to);
+
 // Creates an empty file, and the folders above it. Fails when the file exists.
 HRESULT CreateFileWithFolders(const std::wstring& path);
 
