@@ -20,12 +20,13 @@ std::wstring_view GetShortRootName(HKEY root) {
 }  // namespace
 
 RegScanLocation RegScanLocation::SubKey(std::wstring_view path) const {
-  return {scanner_name, category, root, Concat(key_path, path, L"\\"), {}, view, classes_half};
+  return {scanner_name, category, root,  Concat(key_path, path, L"\\"), {}, view,
+          classes_half, {},       judged};
 }
 
 RegScanLocation RegScanLocation::Value(std::wstring_view name) const {
-  return {scanner_name,       category, root,         key_path,
-          std::wstring(name), view,     classes_half, real_name};
+  return {scanner_name, category,     root,      key_path, std::wstring(name),
+          view,         classes_half, real_name, judged};
 }
 
 RegScanLocation RegScanLocation::InItsHalf() const {

@@ -12,6 +12,8 @@
 
 namespace zjunksweep {
 
+class JudgedKeys;
+
 // HKEY_CLASSES_ROOT shows the machine's classes with the user's laid over them.
 enum class ClassesHalf { kUnknown, kMachine, kUser };
 
@@ -41,6 +43,9 @@ struct RegScanLocation {
   // Where the key that the scan judged really lies (`GetRealKeyName`). When it is known, the
   // item's key is changed only while its path leads there. Empty when it is not known.
   std::wstring real_name;
+  // The keys that the check running at this place has read. Null outside a check, and in a record
+  // that is handed out.
+  JudgedKeys* judged = nullptr;
 };
 
 // Removes the item from its key, held open since its backup (see `OpenItemKey`). ERROR_SUCCESS when

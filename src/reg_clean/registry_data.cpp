@@ -6,6 +6,7 @@
 #include "core/registry/real_key_name.h"
 #include "core/text/letter_case.h"
 #include "core/text/strings.h"
+#include "reg_clean/checks/key_contents.h"
 #include "reg_clean/checks/walk.h"
 #include "reg_clean/clean_routines.h"
 #include "reg_clean/scan_statistics.h"
@@ -46,10 +47,27 @@ bool RunScanner(CRegistryData& owner, const RegScannerDescriptor& scanner, RegSc
   return ScanKey(owner, scanner, key);
 }
 
-// Where the item's key really lies. Nothing when the system does not tell.
-std::optional<std::wstring> GetItemKeyName(const RegScanLocation& location) {
+struct ItemKeyName {
+  // Where the item's key really lies. Nothing when the system does not tell.
+  std::optional<std::wstring> real_name;
+  // The key that the check read no longer tells where it lies, and the path leads to one that
+  // does: the item's key is not the one that was judged.
+  bool is_other_key = false;
+};
+
+// That of the key that the check read at the item's place, when it read one there; else that of
+// the key that the path leads to.
+ItemKeyName GetItemKeyName(const RegScanLocation& location) {
+  const RegKey* const judged = JudgedKeys::Find(location);
+  const bool was_read = judged != nullptr && *judged;
+  if (was_read) {
+    auto real_name = GetRealKeyName(judged->get());
+    if (real_name) return {std::move(real_name)};
+  }
   const RegKey key = RegKey::Open(location.root, location.key_path, KEY_QUERY_VALUE, location.view);
-  return key ? GetRealKeyName(key.get()) : std::nullopt;
+  auto real_name = key ? GetRealKeyName(key.get()) : std::nullopt;
+  const bool is_other_key = was_read && real_name.has_value();
+  return {std::move(real_name), is_other_key};
 }
 
 // The item's place by the real name of its key, so that one key reached in both views, in two
@@ -86,9 +104,10 @@ bool CRegistryData::RunScanners(RegCategory category, FoundCallback on_found, St
 std::optional<bool> CRegistryData::ReportNewItem(RegCleanRecord record) {
   RegScanLocation& location = record.location;
   if (GetSregtrashList().Contains(BuildRegistryPathText(location))) return std::nullopt;
-  const auto real_name = GetItemKeyName(location);
-  if (!found_.insert(IdentifyPlace(record, real_name)).second) return std::nullopt;
+  const auto [real_name, is_other_key] = GetItemKeyName(location);
+  if (is_other_key || !found_.insert(IdentifyPlace(record, real_name)).second) return std::nullopt;
   location.real_name = real_name.value_or(L"");
+  location.judged = nullptr;
   if (location.root == HKEY_CLASSES_ROOT && real_name) {
     location.classes_half = IsInUsersHive(*real_name) ? ClassesHalf::kUser : ClassesHalf::kMachine;
   }
@@ -106,7 +125,9 @@ bool CRegistryData::ReportFoundItemCounted(RegCleanRecord record) {
 }
 
 void CRegistryData::NoteFileIsPresent(const RegScanLocation& location) const {
-  on_found_({.location = location, .is_garbage = false});
+  RegScanLocation shown = location;
+  shown.judged = nullptr;
+  on_found_({.location = std::move(shown), .is_garbage = false});
 }
 
 }  // namespace zjunksweep

@@ -513,6 +513,52 @@ TEST_CASE("a class that links to another is cleaned as the key that was judged, 
   CHECK(dead.Dump() == dead_before);
 }
 
+const TestKey* swapped_class = nullptr;
+const TestKey* swapped_to = nullptr;
+const ImportHook* query_hook = nullptr;
+
+// The last look of the check of an open command at its key is for a handler in its place. Right
+// after it, the user's program turns the user's class into a link to another.
+LSTATUS WINAPI LinkAfterJudgement(HKEY key, const wchar_t* name, DWORD* reserved, DWORD* type,
+                                  BYTE* data, DWORD* size) {
+  const LSTATUS status =
+      query_hook->original<decltype(RegQueryValueExW)>()(key, name, reserved, type, data, size);
+  if (swapped_class != nullptr && name != nullptr &&
+      std::wstring_view(name) == L"DelegateExecute" &&
+      ContainsNoCase(GetRealKeyName(key).value_or(L""), L"zjslm.swap\\shell\\open\\command")) {
+    DeleteRegKeyTree(HKEY_CURRENT_USER, swapped_class->Path(), RegView::kDefault);
+    std::exchange(swapped_class, nullptr)->Link({}, *swapped_to, {});
+  }
+  return status;
+}
+
+TEST_CASE("a scan names the key whose text it judged, though a link leads its path on since") {
+  // The machine's type of the user's name is there for the walk of the classes to list the name.
+  const TestKey listed(HKEY_LOCAL_MACHINE, L"Software\\Classes\\zjslm.swap");
+  const TestKey live(HKEY_LOCAL_MACHINE, L"Software\\Classes\\zjslm.alive");
+  for (const TestKey* key : {&listed, &live})
+    key->Set(L"shell\\open\\command", L"", TextValue(L"C:\\windows\\notepad.exe \"%1\""));
+  const TestKey user(HKEY_CURRENT_USER, L"Software\\Classes\\zjslm.swap");
+  user.Set(L"shell\\open\\command", L"", TextValue(L"C:\\gone\\zjslm.exe \"%1\""));
+  const Texts live_before = live.Dump();
+  MergedClassesEngine merged;
+  const ScopeExit unlink([&] {
+    swapped_class = nullptr;
+    DeleteRegKeyTree(HKEY_CURRENT_USER, user.Path(), RegView::kDefault);
+  });
+  {
+    const ImportHook hook(merged.engine.module(), "RegQueryValueExW", LinkAfterJudgement);
+    query_hook = &hook;
+    swapped_to = &live;
+    swapped_class = &user;
+    merged.engine.ScanPlanted();
+  }
+  REQUIRE(swapped_class == nullptr);
+  // Whatever the scan handed out, the machine's live command stays.
+  for (const std::wstring& line : merged.engine.CleanPlanted()) CHECK(line.starts_with(L'0'));
+  CHECK(live.Dump() == live_before);
+}
+
 }  // namespace
 
 }  // namespace zjunksweep

@@ -101,7 +101,8 @@ bool CheckShellAssoc(CRegistryData& owner, const RegScanLocation& key, const Reg
 // The value is to name a file. One that has no room in a path is not judged.
 bool CheckVal(CRegistryData& owner, const RegScanLocation& value, std::wstring_view caller,
               std::wstring_view description) {
-  const auto read = OpenKeyForReading(value).Read(value.value_name);
+  RegKey unjudged;
+  const auto read = OpenKeyForReading(value, unjudged).Read(value.value_name);
   if (!read || read->data.size() > MAX_PATH * sizeof(wchar_t) || DefaultValueValid(value))
     return true;
   return Report(

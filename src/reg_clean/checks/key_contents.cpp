@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "core/text/letter_case.h"
 
@@ -32,8 +33,29 @@ bool HasNonEmptyValue(const RegKey& key) {
 
 }  // namespace
 
-RegKey OpenKeyForReading(const RegScanLocation& key) {
-  return RegKey::Open(key.root, key.key_path, KEY_READ, key.view);
+JudgedKeys::JudgedKeys(const RegScanLocation& entry, const RegKey* walked)
+    : outer_(entry.judged), walked_place_(PlaceOf(entry)), walked_(walked) {}
+
+JudgedKeys::Place JudgedKeys::PlaceOf(const RegScanLocation& location) {
+  return {reinterpret_cast<uintptr_t>(location.root), location.key_path, location.view};
+}
+
+const RegKey* JudgedKeys::Find(const RegScanLocation& location) {
+  const Place place = PlaceOf(location);
+  for (const JudgedKeys* check = location.judged; check != nullptr; check = check->outer_) {
+    if (check->walked_ != nullptr && check->walked_place_ == place) return check->walked_;
+    const auto opened = check->opened_.find(place);
+    if (opened != check->opened_.end()) return &opened->second;
+  }
+  return nullptr;
+}
+
+const RegKey& OpenKeyForReading(const RegScanLocation& key, RegKey& unjudged) {
+  if (const RegKey* judged = JudgedKeys::Find(key)) return *judged;
+  RegKey opened = RegKey::Open(key.root, key.key_path, KEY_READ, key.view);
+  if (key.judged == nullptr) return unjudged = std::move(opened);
+  return key.judged->opened_.insert_or_assign(JudgedKeys::PlaceOf(key), std::move(opened))
+      .first->second;
 }
 
 bool KeyExists(HKEY root, const std::wstring& path, RegView view) {
@@ -42,14 +64,16 @@ bool KeyExists(HKEY root, const std::wstring& path, RegView view) {
 }
 
 bool KeyHasSubkeys(const RegScanLocation& key) {
-  const RegKey opened = OpenKeyForReading(key);
+  RegKey unjudged;
+  const RegKey& opened = OpenKeyForReading(key, unjudged);
   if (opened.error() == ERROR_FILE_NOT_FOUND) return false;
   const auto counts = opened.Counts();
   return !counts || counts->subkeys > 0;
 }
 
 bool IsKeyEmpty(const RegScanLocation& key) {
-  const RegKey opened = OpenKeyForReading(key);
+  RegKey unjudged;
+  const RegKey& opened = OpenKeyForReading(key, unjudged);
   const auto counts = opened.Counts();
   if (!counts || counts->subkeys > 0) return false;
   return counts->values == 0 || (counts->values == 1 && opened.Read(L""));
@@ -66,13 +90,15 @@ bool IsUninstallEntryKept(const RegKey& key) {
 }
 
 bool IsEmptyRegKey(const RegScanLocation& key) {
-  const RegKey opened = OpenKeyForReading(key);
+  RegKey unjudged;
+  const RegKey& opened = OpenKeyForReading(key, unjudged);
   const auto counts = opened.Counts();
   return counts && counts->subkeys == 0 && !IsUninstallEntryKept(opened);
 }
 
 bool IsAdvertisedCommand(const RegScanLocation& key) {
-  const RegKey opened = OpenKeyForReading(key);
+  RegKey unjudged;
+  const RegKey& opened = OpenKeyForReading(key, unjudged);
   return opened.Read(L"command") || opened.Read(L"DelegateExecute");
 }
 

@@ -44,7 +44,8 @@ bool CheckAppPathKey(CRegistryData& owner, const RegScanLocation& parent,
 bool CheckUserSoftwareKey(CRegistryData& owner, const RegScanLocation& parent,
                           const std::wstring& name) {
   const RegScanLocation key = parent.SubKey(name);
-  const auto counts = OpenKeyForReading(key).Counts();
+  RegKey unjudged;
+  const auto counts = OpenKeyForReading(key, unjudged).Counts();
   if (!counts || counts->subkeys > 0 || counts->values > 0) return true;
   return ReportKey(owner, key, Concat(L"软件信息对应项\"", name, L"\"已不存在"));
 }

@@ -15,6 +15,7 @@
 #include "core/platform/wow64.h"
 #include "core/text/letter_case.h"
 #include "core/text/strings.h"
+#include "reg_clean/checks/key_contents.h"
 #include "reg_clean/checks/walk.h"
 #include "reg_clean/value_text.h"
 
@@ -125,7 +126,8 @@ bool IsCommandFileMissing(const std::wstring& command, const RegScanLocation& wh
 
 TestedText ReadTestedText(const RegScanLocation& value) {
   constexpr size_t kLargestData = 780 * sizeof(wchar_t);
-  const auto read = RegQueryStringValue(value.root, value.key_path, value.value_name, value.view);
+  RegKey unjudged;
+  const auto read = OpenKeyForReading(value, unjudged).Read(value.value_name);
   if (!read) {
     return {GetLastError() == ERROR_FILE_NOT_FOUND ? Verdict::kNoValue : Verdict::kUndecided};
   }

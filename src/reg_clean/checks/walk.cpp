@@ -2,6 +2,7 @@
 
 #include "core/platform/wow64.h"
 #include "core/text/strings.h"
+#include "reg_clean/checks/key_contents.h"
 
 namespace zjunksweep {
 
@@ -18,12 +19,17 @@ void WalkKey(CRegistryData& owner, const RegScanLocation& key, RegView listed_vi
   if (std::holds_alternative<KeyCheck*>(check)) {
     listed.EnumSubKeys([&](const std::wstring& name) {
       if (owner.MustStop()) return false;
-      return HasEmbeddedZero(name) || std::get<KeyCheck*>(check)(owner, key, name);
+      JudgedKeys judged(key);
+      return HasEmbeddedZero(name) || std::get<KeyCheck*>(check)(owner, judged.At(key), name);
     });
   } else {
+    // A value is judged in the key that lists it.
+    const bool is_listed_key = listed_view == key.view;
     listed.EnumValues([&](const std::wstring& name, const RegValue& value) {
       if (owner.MustStop()) return false;
-      return HasEmbeddedZero(name) || std::get<ValueCheck*>(check)(owner, key.Value(name), value);
+      JudgedKeys judged(key, is_listed_key ? &listed : nullptr);
+      return HasEmbeddedZero(name) ||
+             std::get<ValueCheck*>(check)(owner, judged.At(key.Value(name)), value);
     });
   }
 }
