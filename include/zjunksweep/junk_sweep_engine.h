@@ -141,6 +141,8 @@ class IZJunkSweepEngine {
   // 21. What the last clean removed; a file that several items found is cleaned and counted once,
   // by the first of them. Both pointers are optional. For rogue software, a file counts
   // once it is gone after the fix, and a program once nothing that the scan listed of it is left.
+  // For the recycle bin, an object that the scan listed counts once it has left the bin in the
+  // clean, and a file that the bin's own rules found counts as one more.
   virtual void ZJS_CALL GetCleanResult(uint32_t* count, uint64_t* bytes) = 0;
 
   // 22. The host keeps `callback` alive while the engine may call it. Null means none.

@@ -2,20 +2,22 @@
 
 #include <utility>
 
+#include "ResultObject/recycle_bin_listing.h"
 #include "ResultObject/recycle_bin_result.h"
-#include "ScanObject/recycle_bin_listing.h"
 
 namespace zjunksweep {
 
 void ZRecycleBinWorkItem::ScanBuiltIn() {
   AddSummary();
-  ListRecycleBins([&](std::wstring name, uint64_t size) {
+  ListRecycleBins([&](RecycleBinObject object) {
+    if (object.display_name.empty()) return;
     auto entry = MakeEntry(EntryKind::kRecycleBinEntry);
-    entry->SetPath(std::move(name));
+    entry->SetPath(std::move(object.display_name));
+    static_cast<ZRecycleBinSubItemResult&>(*entry).SetIdentity(std::move(object.identity));
     entry->SetCleaned();
     // It is added without its size, which the summary has brought into the result already.
     ZTrashSubItemResultBase& added = *GetScanResult().AddSubItem(std::move(entry));
-    added.SetSize(size);
+    added.SetSize(object.size);
     NotifyFoundItem(added);
   });
 }

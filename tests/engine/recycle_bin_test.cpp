@@ -1,9 +1,16 @@
 #include "core/platform/win32.h"
 
 #include <shellapi.h>
+#include <shlobj.h>
+#include <shlwapi.h>
 
+#include <cwchar>
+
+#include "ResultObject/recycle_bin_listing.h"
 #include "ResultObject/recycle_bin_result.h"
-#include "ScanObject/recycle_bin_listing.h"
+#include "core/files/file_status.h"
+#include "core/platform/scope_exit.h"
+#include "core/platform/unique_resource.h"
 #include "support/engine.h"
 #include "support/files.h"
 #include "support/import_hook.h"
@@ -40,6 +47,49 @@ Texts Totals(const TestEngine& engine) {
   return engine.host.LinesOf(TrashEngineMessageType::kItemCleanEnd);
 }
 
+// Puts the object of the bins with this name back where it came from, as a user does through the
+// bins' menu, where Wine calls it so.
+void RestoreFromBin(std::wstring_view name) {
+  REQUIRE(SUCCEEDED(CoInitialize(nullptr)));
+  const ScopeExit end_com(&CoUninitialize);
+  IShellFolder* desktop = nullptr;
+  REQUIRE(SUCCEEDED(SHGetDesktopFolder(&desktop)));
+  const UniqueRef<IShellFolder> desktop_owner(desktop);
+  UniqueResource<LPITEMIDLIST, CoTaskMemFree> location;
+  void* bin = nullptr;
+  REQUIRE(SUCCEEDED(SHGetFolderLocation(nullptr, CSIDL_BITBUCKET, nullptr, 0, location.put())));
+  REQUIRE(SUCCEEDED(desktop->BindToObject(location.get(), nullptr, IID_IShellFolder, &bin)));
+  const UniqueRef<IShellFolder> folder(static_cast<IShellFolder*>(bin));
+  IEnumIDList* objects = nullptr;
+  REQUIRE(folder->EnumObjects(nullptr, SHCONTF_NONFOLDERS, &objects) == S_OK);
+  const UniqueRef<IEnumIDList> objects_owner(objects);
+  for (UniqueResource<LPITEMIDLIST, CoTaskMemFree> object;
+       objects->Next(1, object.put(), nullptr) == S_OK;) {
+    STRRET text{};
+    wchar_t shown[MAX_PATH] = {};
+    folder->GetDisplayNameOf(object.get(), SHGDN_NORMAL, &text);
+    StrRetToBufW(&text, object.get(), shown, MAX_PATH);
+    if (shown != name) continue;
+    LPCITEMIDLIST one = object.get();
+    void* menu = nullptr;
+    REQUIRE(SUCCEEDED(folder->GetUIObjectOf(nullptr, 1, &one, IID_IContextMenu, nullptr, &menu)));
+    const UniqueRef<IContextMenu> commands(static_cast<IContextMenu*>(menu));
+    const HMENU items = CreatePopupMenu();
+    const ScopeExit destroy([&] { DestroyMenu(items); });
+    commands->QueryContextMenu(items, 0, 1, 0x7FFF, CMF_NORMAL);
+    for (int i = 0; i < GetMenuItemCount(items); ++i) {
+      wchar_t command[64] = {};
+      GetMenuStringW(items, i, command, 64, MF_BYPOSITION);
+      if (std::wcsstr(command, L"Restore") == nullptr) continue;
+      CMINVOKECOMMANDINFO restore{sizeof restore, CMIC_MASK_FLAG_NO_UI};
+      restore.lpVerb = MAKEINTRESOURCEA(GetMenuItemID(items, i) - 1);
+      REQUIRE(SUCCEEDED(commands->InvokeCommand(&restore)));
+      return;
+    }
+  }
+  FAIL("nothing to restore");
+}
+
 TEST_CASE("the recycle bin is measured, listed and emptied at one stroke") {
   const FilledBin bin;
   TestEngine engine({{kRecycleBinItem, kRecycleBinCategory}});
@@ -64,20 +114,88 @@ TEST_CASE("the recycle bin is measured, listed and emptied at one stroke") {
   CHECK(engine.Clean({kRecycleBinItem}).empty());
 }
 
-HRESULT WINAPI RefuseToEmpty(HWND, const wchar_t*, DWORD) { return E_UNEXPECTED; }
-
-TEST_CASE("a failure of the shell counts unless the bin is empty all the same") {
+TEST_CASE("a clean removes nothing when the bin holds what its scan did not list") {
   const FilledBin bin;
   TestEngine engine({{kRecycleBinItem, kRecycleBinCategory}});
   engine.Scan({kRecycleBinItem});
-  const ImportHook hook(engine.module(), "SHEmptyRecycleBinW", RefuseToEmpty);
+  FilledBin::Recycle(MakeFile(WorkPath(L"later"), std::string(30000, 'x')));
   CHECK(engine.Clean({kRecycleBinItem}) == Texts{L"0 "});
   CHECK(Totals(engine) == Texts{L"6 61000088 0 0"});
-  bin.Empty();
+  CHECK(bin.Count() == 3);
+  engine.Scan({kRecycleBinItem});
   CHECK(engine.Clean({kRecycleBinItem}) == Texts{L"1 "});
+  CHECK(Totals(engine) == Texts{L"6 61000088 3 35840"});
 }
 
-TEST_CASE("a file that the bin's own rules find is deleted, and does not empty an excluded bin") {
+TEST_CASE("what left the bin before the clean is not counted, nor what an empty bin held") {
+  const FilledBin bin;
+  TestEngine engine({{kRecycleBinItem, kRecycleBinCategory}});
+  engine.Scan({kRecycleBinItem});
+  RestoreFromBin(L"two");
+  CHECK(engine.Clean({kRecycleBinItem}) == Texts{L"1 "});
+  CHECK(Totals(engine) == Texts{L"6 61000088 1 2048"});
+  CHECK(bin.Count() == 0);
+  CHECK(PathExists(WorkPath(L"two")));
+
+  FilledBin::Recycle(WorkPath(L"two"));
+  engine.Scan({kRecycleBinItem});
+  bin.Empty();
+  CHECK(engine.Clean({kRecycleBinItem}) == Texts{L"1 "});
+  CHECK(Totals(engine) == Texts{L"6 61000088 0 0"});
+}
+
+// The shell as Windows' is when another program holds a file of the bin open: all seems well, and
+// the file stays.
+HRESULT WINAPI ClaimToEmpty(HWND, const wchar_t*, DWORD) { return S_OK; }
+
+HRESULT WINAPI EmptyButFail(HWND window, const wchar_t* root, DWORD flags) {
+  SHEmptyRecycleBinW(window, root, flags);
+  return HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION);
+}
+
+// Two of the three go, and the shell tells that it failed of the third. Wine cannot keep one, so
+// the third is restored and recycled again within the minute that the bin shows of it.
+HRESULT WINAPI EmptyPart(HWND window, const wchar_t* root, DWORD flags) {
+  RestoreFromBin(L"two");
+  SHEmptyRecycleBinW(window, root, flags);
+  FilledBin::Recycle(WorkPath(L"two"));
+  return HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION);
+}
+
+// Far enough from the minute's end that what is recycled now and in a moment shows one time.
+void AwaitFreshMinute() {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  if (now.wSecond > 45) Sleep((61 - now.wSecond) * 1000);
+}
+
+TEST_CASE("a clean counts what went from the bin, whatever the shell answers") {
+  using Shell = HRESULT(WINAPI*)(HWND, const wchar_t*, DWORD);
+  const struct {
+    Shell shell;
+    const wchar_t* outcome;
+    const wchar_t* totals;
+    uint32_t left;
+  } cases[] = {
+      {ClaimToEmpty, L"0 ", L"6 61000088 0 0", 2},
+      {EmptyButFail, L"1 ", L"6 61000088 2 5120", 0},
+      {EmptyPart, L"0 ", L"6 61000088 1 2048", 1},
+  };
+  for (const auto& [shell, outcome, totals, left] : cases) {
+    CAPTURE(std::wstring(totals));
+    AwaitFreshMinute();
+    const FilledBin bin;
+    TestEngine engine({{kRecycleBinItem, kRecycleBinCategory}});
+    engine.Scan({kRecycleBinItem});
+    const ImportHook hook(engine.module(), "SHEmptyRecycleBinW", shell);
+    CHECK(engine.Clean({kRecycleBinItem}) == Texts{outcome});
+    CHECK(Totals(engine) == Texts{totals});
+    CHECK(bin.Count() == left);
+  }
+}
+
+TEST_CASE(
+    "a file that the bin's own rules find is deleted and counted, and spares an excluded bin") {
   const FilledBin bin;
   MakeFile(WorkPath(L"a\\1"));
   const std::wstring deselected = MakeFile(WorkPath(L"a\\2"));
@@ -86,13 +204,20 @@ TEST_CASE("a file that the bin's own rules find is deleted, and does not empty a
   engine->ExcludeSubItem(kRecycleBinItem, 0);
   CHECK(engine->SelectSubItemByPath(kRecycleBinItem, deselected.c_str()) == S_OK);
   CHECK(engine.Clean({kRecycleBinItem}) == Texts{L"1 a\\1"});
-  CHECK(Totals(engine) == Texts{L"6 61000088 0 4096"});
+  CHECK(Totals(engine) == Texts{L"6 61000088 1 4096"});
   CHECK(ListTree(WorkPath(L"a")) == Texts{L"2"});
   CHECK(bin.Count() == 2);
+
+  MakeFile(WorkPath(L"a\\3"));
+  TestEngine again({{kRecycleBinItem, kRecycleBinCategory, Rules(Dir(L"a"), 1)}});
+  again.Scan({kRecycleBinItem});
+  CHECK(again.Clean({kRecycleBinItem}) == Texts{L"1 ", L"1 a\\2", L"1 a\\3"});
+  CHECK(Totals(again) == Texts{L"6 61000088 4 13312"});
 }
 
-HRESULT WINAPI EmptyByRemovingTheFolder(HWND, const wchar_t*, DWORD) {
-  return RemoveDirectoryW(WorkPath(L"a").c_str()) ? S_OK : E_UNEXPECTED;
+HRESULT WINAPI EmptyByRemovingTheFolder(HWND window, const wchar_t* root, DWORD flags) {
+  return RemoveDirectoryW(WorkPath(L"a").c_str()) ? SHEmptyRecycleBinW(window, root, flags)
+                                                  : E_UNEXPECTED;
 }
 
 TEST_CASE("a folder that the bin's own rules have swept is not held while the bin is emptied") {
@@ -104,8 +229,8 @@ TEST_CASE("a folder that the bin's own rules have swept is not held while the bi
   CHECK(engine.Clean({kRecycleBinItem}) == Texts{L"1 ", L"1 a\\1"});
 }
 
-HRESULT WINAPI EmptyOnlyAsTheUser(HWND, const wchar_t*, DWORD) {
-  return IsImpersonating() ? E_UNEXPECTED : S_OK;
+HRESULT WINAPI EmptyOnlyAsTheUser(HWND window, const wchar_t* root, DWORD flags) {
+  return IsImpersonating() ? E_UNEXPECTED : SHEmptyRecycleBinW(window, root, flags);
 }
 
 TEST_CASE("a clean holds the app token, except while it empties the user's bin @win8") {

@@ -8,10 +8,21 @@
 
 namespace zjunksweep {
 
-using RecycleBinVisitor = std::function<void(std::wstring display_name, uint64_t size)>;
+// One object of the bins as the shell shows it.
+struct RecycleBinObject {
+  // Empty when the shell gives it no name.
+  std::wstring display_name;
+  // Tells it from every other object of the bins: its parsing name, which is its own file in the
+  // bin where the shell gives one, and all that the shell's columns show of it.
+  std::wstring identity;
+  uint64_t size = 0;
+};
 
-// Lists nothing on a thread that belongs to COM's multithreaded apartment.
-void ListRecycleBins(const RecycleBinVisitor& visit);
+using RecycleBinVisitor = std::function<void(RecycleBinObject object)>;
+
+// Every object of the bins. False when they cannot be listed, as on a thread that belongs to COM's
+// multithreaded apartment.
+bool ListRecycleBins(const RecycleBinVisitor& visit);
 
 // How numbers are written: "1,234.5" has the decimal mark "." and the thousands mark ",".
 struct NumberMarks {

@@ -1,4 +1,4 @@
-#include "ScanObject/recycle_bin_listing.h"
+#include "ResultObject/recycle_bin_listing.h"
 
 #include "core/platform/win32.h"
 
@@ -7,6 +7,7 @@
 
 #include <cwchar>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 #include "core/platform/scope_exit.h"
@@ -50,36 +51,60 @@ std::wstring TakeText(STRRET& text, LPCITEMIDLIST object) {
   return SUCCEEDED(StrRetToStrW(&text, object, copy.put())) && copy ? copy.get() : L"";
 }
 
-std::wstring GetDisplayName(IShellFolder2& folder, LPCITEMIDLIST object) {
+std::wstring GetDisplayName(IShellFolder2& folder, LPCITEMIDLIST object, SHGDNF kind) {
   STRRET name{};
-  if (FAILED(folder.GetDisplayNameOf(object, SHGDN_NORMAL, &name))) return {};
+  if (FAILED(folder.GetDisplayNameOf(object, kind, &name))) return {};
   return TakeText(name, object);
+}
+
+// Nothing when the folder has no such column.
+std::optional<std::wstring> GetColumnText(IShellFolder2& folder, LPCITEMIDLIST object,
+                                          UINT column) {
+  SHELLDETAILS details{};
+  if (FAILED(folder.GetDetailsOf(object, column, &details))) return std::nullopt;
+  // The record is packed, so its member cannot be passed in place.
+  STRRET text = details.str;
+  return TakeText(text, object);
 }
 
 uint64_t GetShownSize(IShellFolder2& folder, LPCITEMIDLIST object, const NumberMarks& marks) {
   constexpr UINT kSizeColumn = 3;
-  SHELLDETAILS details{};
-  if (FAILED(folder.GetDetailsOf(object, kSizeColumn, &details))) return 0;
-  // The record is packed, so its member cannot be passed in place.
-  STRRET text = details.str;
-  return ParseSizeText(TakeText(text, object), marks);
+  return ParseSizeText(GetColumnText(folder, object, kSizeColumn).value_or(L""), marks);
+}
+
+// The bins' own folder shows where an object came from and when it was deleted besides its name
+// and size.
+std::wstring GetIdentity(IShellFolder2& folder, LPCITEMIDLIST object) {
+  constexpr UINT kEnoughColumns = 8;
+  std::wstring identity = GetDisplayName(folder, object, SHGDN_FORPARSING);
+  for (UINT column = 0; column < kEnoughColumns; ++column) {
+    const std::optional<std::wstring> text = GetColumnText(folder, object, column);
+    if (!text) break;
+    identity += L'\n' + *text;
+  }
+  return identity;
 }
 
 }  // namespace
 
-void ListRecycleBins(const RecycleBinVisitor& visit) {
-  if (FAILED(CoInitialize(nullptr))) return;
+bool ListRecycleBins(const RecycleBinVisitor& visit) {
+  if (FAILED(CoInitialize(nullptr))) return false;
   const ScopeExit end_com(&CoUninitialize);
   const UniqueRef<IShellFolder2> folder = OpenRecycleBinFolder();
   constexpr SHCONTF kEverything = SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN;
   IEnumIDList* objects = nullptr;
-  if (!folder || folder->EnumObjects(nullptr, kEverything, &objects) != S_OK) return;
+  if (!folder) return false;
+  const HRESULT listed = folder->EnumObjects(nullptr, kEverything, &objects);
   const UniqueRef<IEnumIDList> objects_owner(objects);
+  // That is how a folder without objects may answer.
+  if (listed == S_FALSE) return true;
+  if (listed != S_OK || objects == nullptr) return false;
   const NumberMarks marks = GetUserNumberMarks();
   for (UniqueShellMemory<LPITEMIDLIST> object; objects->Next(1, object.put(), nullptr) == S_OK;) {
-    std::wstring name = GetDisplayName(*folder, object.get());
-    if (!name.empty()) visit(std::move(name), GetShownSize(*folder, object.get(), marks));
+    visit({GetDisplayName(*folder, object.get(), SHGDN_NORMAL), GetIdentity(*folder, object.get()),
+           GetShownSize(*folder, object.get(), marks)});
   }
+  return true;
 }
 
 NumberMarks GetUserNumberMarks() {
