@@ -46,11 +46,21 @@ std::wstring FileName(int index) {
                 is_hit ? L".tmp" : extensions[index % std::size(extensions)]);
 }
 
-// Each folder holds the files that follow it, and ten folders.
+// Where the file of a record lies: each folder in the one whose number is a tenth of its own.
+std::wstring RecordPath(int index) {
+  std::wstring path = FileName(index);
+  for (int folder = index / kRecordsPerFolder;; folder /= 10) {
+    path = Concat(L"some folder ", std::to_wstring(folder), L"\\", path);
+    if (folder == 0) return L"D:\\" + path;
+  }
+}
+
+// Each folder holds the files that follow it, and ten folders. The files of the hits are there.
 void FillVolume(TestVolume& volume, int record_count) {
   const auto reference = [](int index) { return MakeReference(100 + index); };
   for (int index = 0; index < record_count; ++index) {
     const int folder = index / kRecordsPerFolder;
+    if (index % kRecordsPerHit == 1) MakeFile(RecordPath(index));
     if (index % kRecordsPerFolder != 0) {
       volume.Add({reference(index), reference(folder * kRecordsPerFolder), FileName(index)});
     } else {

@@ -1,5 +1,6 @@
 #include "EnumDisk/cache_mgr.h"
 
+#include "core/files/file_identity.h"
 #include "core/files/file_status.h"
 #include "core/files/path_text.h"
 #include "core/formats/xml.h"
@@ -29,10 +30,12 @@ bool ZDiskEnumCacheMgr::LoadCacheFile() {
   for (const TiXmlElement& item : ChildElements(cache, "item")) {
     const std::wstring id = AttributeText(item, "id");
     if (id.empty()) continue;
+    const auto volume = FindAttributeText(item, "volume");
     records_.push_back({
         .path = AttributeText(item, "path"),
         .rule = {static_cast<RuleKind>(AttributeInt(item, "type")), ParseUInt32(id)},
         .size = ParseUInt64(AttributeText(item, "size")),
+        .volume = volume && !volume->empty() ? std::optional(ParseHex32(*volume)) : std::nullopt,
     });
   }
   return true;
@@ -40,19 +43,25 @@ bool ZDiskEnumCacheMgr::LoadCacheFile() {
 
 void ZDiskEnumCacheMgr::MatchCachedItems(DiskEnumRuleSet& rules, DiskEnumCacheCallback& callback,
                                          const std::atomic<bool>& stop) const {
+  HitPlaces places;
   for (const CachedFile& record : records_) {
     if (stop) return;
-    MatchCachedItem(record, rules, callback);
+    MatchCachedItem(record, rules, callback, places);
   }
 }
 
-// A path that is not absolute would name whatever lies in the current directory.
+// A path that is not absolute would name whatever lies in the current directory. A cache of a drive
+// that has been replaced or formatted since, or of rules that have changed, names other files.
 void ZDiskEnumCacheMgr::MatchCachedItem(CachedFile file, DiskEnumRuleSet& rules,
-                                        DiskEnumCacheCallback& callback) const {
+                                        DiskEnumCacheCallback& callback, HitPlaces& places) const {
   const AccEnumRule* rule = rules.FindRuleByKind(file.rule);
   if (rule == nullptr || !IsAbsolutePath(file.path) || !IsExistingFile(file.path)) return;
+  if (!rule->pattern.Matches(NameToMatch(GetFileNameOfPath(file.path)))) return;
+  const auto identity = GetFolderIdentity(file.path);
+  if (!file.volume || !identity || (*identity)[0] != *file.volume) return;
   if (is_fresh_) file.size = GetHitSize(file.path);
-  if (rules.FilterHit(file.rule, file.path, file.size)) callback.OnCacheItem(file, *rule);
+  if (rules.FilterHit(file.rule, file.path, file.size) && places.IsJunkPlace(file.path))
+    callback.OnCacheItem(file, *rule);
 }
 
 }  // namespace zjunksweep

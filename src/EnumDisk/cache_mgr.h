@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ struct CachedFile {
   std::wstring path;
   RuleKey rule;
   uint64_t size = 0;
+  // The serial number of the volume that the file was found on.
+  std::optional<uint32_t> volume;
 };
 
 class ZDiskEnumCacheMgr {
@@ -35,14 +38,16 @@ class ZDiskEnumCacheMgr {
   // When the file was made, in seconds; 0 without one.
   int64_t time() const { return time_; }
 
-  // Hands over, in file order, the files that still exist and meet their rules' further conditions.
+  // Hands over, in file order, the files that their rules still name: that are still there, on the
+  // volume where they were found, at a place that may be junk, and whose names and further
+  // conditions their rules take.
   void MatchCachedItems(DiskEnumRuleSet& rules, DiskEnumCacheCallback& callback,
                         const std::atomic<bool>& stop) const;
 
  private:
   bool LoadCacheFile();
-  void MatchCachedItem(CachedFile file, DiskEnumRuleSet& rules,
-                       DiskEnumCacheCallback& callback) const;
+  void MatchCachedItem(CachedFile file, DiskEnumRuleSet& rules, DiskEnumCacheCallback& callback,
+                       HitPlaces& places) const;
 
   std::vector<CachedFile> records_;
   int64_t time_ = 0;

@@ -13,11 +13,13 @@ constexpr uint64_t kRootRecordNumber = 5;
 // No path of the system is longer, so a chain that gets there is a cycle.
 constexpr size_t kLongestPath = 32'767;
 
-// NTFS allows names that a path cannot hold, and those that it would trim.
+// NTFS allows names that a path cannot hold, such as the wildcards of its POSIX names, and those
+// that it would trim.
 bool CanStandInPath(std::wstring_view name) {
-  constexpr std::wstring_view kPathSyntax(L"\\/:\0", 4);
+  constexpr std::wstring_view kPathSyntax = L"\\/:*?\"<>|";
   return !name.empty() && name.back() != L'.' && name.back() != L' ' &&
-         name.find_first_of(kPathSyntax) == std::wstring_view::npos;
+         name.find_first_of(kPathSyntax) == std::wstring_view::npos &&
+         std::ranges::none_of(name, [](wchar_t c) { return c < L' '; });
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "EnumDisk/hit_filter.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/files/file_status.h"
+#include "core/files/link_watch.h"
 #include "core/files/path_text.h"
+#include "core/files/shared_places.h"
 #include "core/files/size_on_disk.h"
 #include "core/text/wildcard.h"
 
@@ -45,6 +48,27 @@ bool HitFilter::Passes(const std::wstring& path, uint64_t size,
   return size_limits.Admit(size) && IsWithinAgeLimits(age, path) &&
          IsNameNotFiltered(filter_names, GetFileNameOfPath(path)) &&
          MatchPathLists(*this, path, drives) && MatchTypeLists(*this, path, type_scanner);
+}
+
+bool HitPlaces::IsJunkPlace(const std::wstring& path) {
+  const SharedPlaces& shared = GetSharedPlaces();
+  switch (FindLinks(FolderAbove(path))) {
+    case Links::kNone: return !shared.IsNamedInOtherUsersProfile(path);
+    case Links::kSystems: return !shared.IsInOtherUsersProfile(path);
+    case Links::kForeign: return false;
+  }
+  return false;
+}
+
+HitPlaces::Links HitPlaces::FindLinks(std::wstring_view folder) {
+  std::vector<std::wstring_view> judged;
+  for (; !folder.empty() && !plain_folders_.contains(folder); folder = FolderAbove(folder)) {
+    if (IsFolderLinkPath(folder))
+      return links_.FindForeignLink(folder).empty() ? Links::kSystems : Links::kForeign;
+    judged.push_back(folder);
+  }
+  for (const std::wstring_view plain : judged) plain_folders_.emplace(plain);
+  return Links::kNone;
 }
 
 uint64_t GetHitSize(const std::wstring& path) {

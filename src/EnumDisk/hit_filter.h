@@ -3,12 +3,16 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "EnumDisk/file_type_scanner.h"
 #include "EnumDisk/path_list.h"
 #include "core/files/file_limits.h"
+#include "core/files/link_owners.h"
 #include "core/platform/clock.h"
+#include "core/text/letter_case.h"
 
 namespace zjunksweep {
 
@@ -30,6 +34,24 @@ struct HitFilter {
   RulePathList filter_paths{FolderLinks::kListed, UsersFiles::kAny};
   std::vector<uint32_t> include_types;
   std::vector<uint32_t> filter_types;
+};
+
+// Judges where the hits of one scan lie, each folder on their ways once.
+class HitPlaces {
+ public:
+  // Whether a hit's path names a place that may be anybody's junk: no folder on its way is a link
+  // that the system does not alone control, and it lies in no other user's profile.
+  bool IsJunkPlace(const std::wstring& path);
+
+ private:
+  enum class Links { kNone, kSystems, kForeign };
+
+  // On the way to the folder, from its drive's root.
+  Links FindLinks(std::wstring_view folder);
+
+  LinkOwners links_;
+  // Found to be no links, with every folder above them.
+  std::unordered_set<std::wstring, HashNoCase, EqualNoCase> plain_folders_;
 };
 
 // The size on disk of a file that can be opened, otherwise 0.

@@ -4,12 +4,14 @@
 
 #include <cstring>
 #include <new>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "EnumDisk/folder_tree.h"
 #include "EnumDisk/usn_records.h"
 #include "core/files/drives.h"
+#include "core/files/file_status.h"
 #include "core/log/log.h"
 #include "core/platform/clock.h"
 
@@ -51,13 +53,27 @@ struct ZNtfsDiskEnumer::DriveRecords {
     if (IsMetadata(record.reference, name)) return;
     if (record.is_folder) {
       folders.Add(record.reference, record.parent, name);
-    } else if (const auto match = rules.MatchName(name)) {
+    } else {
+      AddFile(record, rules.MatchName(name));
+    }
+  }
+
+  // A file is known by its latest record, which may give it another name or folder.
+  void AddFile(const UsnRecord& record, std::optional<NameMatch> match) {
+    const auto known = matched_at.empty() ? matched_at.end() : matched_at.find(record.reference);
+    if (known != matched_at.end()) {
+      matched_files[known->second] = {record.reference, record.parent, name,
+                                      match.value_or(NameMatch{})};
+    } else if (match) {
+      matched_at.emplace(record.reference, matched_files.size());
       matched_files.push_back({record.reference, record.parent, name, *match});
     }
   }
 
   FolderTree folders;
+  // A file whose latest name matches no rule keeps its place, with no kind.
   std::vector<MatchedFile> matched_files;
+  std::unordered_map<uint64_t, size_t> matched_at;
   uint64_t folder_count = 0;
   uint64_t file_count = 0;
   // Of the record in hand; kept for its memory.
@@ -74,6 +90,7 @@ void ZNtfsDiskEnumer::ScanAllDrives() {
   const Stopwatch stopwatch;
   TrashTally totals;
   uint64_t volume_bytes = 0;
+  hit_places_ = HitPlaces();
   callback_.OnEnumBegin();
   for (const std::wstring& drive : drives_) {
     if (stop_) break;
@@ -126,7 +143,14 @@ std::optional<ZNtfsDiskEnumer::DriveRecords> ZNtfsDiskEnumer::ReadDriveRecords(
   for (std::optional<uint64_t> start = 0; start && !stop_;) {
     UsnRecordReader reader(volume.ReadRecords(*start));
     while (const auto record = stop_ ? std::nullopt : reader.Next()) records.Add(*record, rules_);
-    start = reader.next_start();
+    const auto next = reader.next_start();
+    // A volume that would answer the same again, or go back, would be asked without end.
+    if (next && RecordNumberOf(*next) <= RecordNumberOf(*start)) {
+      ZLOG(kWarning) << L"DeviceIoControl FSCTL_ENUM_USN_DATA failed. Error number: "
+                     << ERROR_INVALID_DATA;
+      break;
+    }
+    start = next;
   }
   return records;
 } catch (const std::bad_alloc&) {
@@ -156,7 +180,10 @@ TrashTally ZNtfsDiskEnumer::BuildResultList(const std::wstring& drive, const Dri
     if (!path) continue;
     const uint64_t size = GetHitSize(*path);
     totals.bytes += size;
-    if (!rules_.FilterHit(file.match.rule, *path, size)) continue;
+    // A locked file is measured as 0 too, and stays a hit.
+    if (size == 0 && IsPathMissing(*path)) continue;
+    if (!rules_.FilterHit(file.match.rule, *path, size) || !hit_places_.IsJunkPlace(*path))
+      continue;
     callback_.OnFileFound(file.match, *path, size);
     ZLOG(kInfo) << L">>>>>" << *path << L"[Size:" << size << L"](" << file.reference << L")\t";
   }

@@ -59,6 +59,7 @@ class ZNtfsDiskEnumer {
   ZNtfsDiskEnumerCallback& callback_;
   const std::atomic<bool>& stop_;
   std::set<std::wstring> drives_;
+  HitPlaces hit_places_;
 };
 
 }  // namespace zjunksweep

@@ -44,6 +44,8 @@ std::vector<std::wstring> RulePathList::ExpandEntry(const std::wstring& entry) c
     return ExpandPatternSegment(ExpandLeadingVariable(entry), links_);
   }
   if (variable->value.find_first_of(L"<>") != std::wstring::npos) return {};
+  // Such a value is the user's own place, never one that all users share.
+  if (users_files_ == UsersFiles::kJudged && !CanBeProgramsOwn(variable->value)) return {};
   std::vector<std::wstring> files =
       ExpandPatternSegment(AppendPathName(variable->value, variable->rest), links_);
   if (users_files_ == UsersFiles::kJudged) std::erase_if(files, std::not_fn(IsUsersToName));

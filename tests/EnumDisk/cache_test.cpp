@@ -111,8 +111,8 @@ TEST_CASE_FIXTURE(Cache, "without a sound cache, rules and the module there are 
 TEST_CASE_FIXTURE(Cache, "a sampled machine reports single files during one match @winxp @win7") {
   InstallFromStock(L"zinfoc.dll");
   suite.Set(kSysopt, kSampled, DwordValue(1));
-  WriteEnumCache(EnumCacheItem(MakeFile(L"D:\\a", "A"), 99, 1, 3000) +
-                     EnumCacheItem(MakeFile(L"D:\\b", "z"), 30) +
+  WriteEnumCache(EnumCacheItem(MakeFile(L"D:\\a.99", "A"), 99, 1, 3000) +
+                     EnumCacheItem(MakeFile(L"D:\\b.30", "z"), 30) +
                      EnumCacheItem(MakeFile(L"D:\\c"), 1),
                  3);
   ZDiskEnumCacheScanner later(*this, filter);
@@ -128,13 +128,16 @@ TEST_CASE_FIXTURE(Cache, "a sampled machine reports single files during one matc
                                                  : L"XP",
                                      IsWow64() ? L"_X64" : L"_X86");
   const std::wstring end = L" ver=2 table=ravo_clear_deepcleanfile";
-  CHECK(SentReports(L"ravo_clear_deepcleanfile") ==
-        Texts{
-            system + L" hitrule=*.99 filetype=0x00000041 filename=a fileurl=D:\\a filesize=2" + end,
-            system + L" hitrule=*.30 filetype=0x0000007a filename=b fileurl=D:\\b filesize=0" + end,
-        });
+  CHECK(
+      SentReports(L"ravo_clear_deepcleanfile") ==
+      Texts{
+          system + L" hitrule=*.99 filetype=0x00000041 filename=a.99 fileurl=D:\\a.99 filesize=2" +
+              end,
+          system + L" hitrule=*.30 filetype=0x0000007a filename=b.30 fileurl=D:\\b.30 filesize=0" +
+              end,
+      });
   CHECK(suite.Get(kSysopt, kSampled) == DwordValue(0));
-  CHECK(Take() == Texts{L"D:\\b 1", L"D:\\c 1"});
+  CHECK(Take() == Texts{L"D:\\b.30 1", L"D:\\c 1"});
 }
 
 void WINAPI TickOneSecond(FILETIME* now) {

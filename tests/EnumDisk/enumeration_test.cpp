@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "EnumDisk/disk_enum_host.h"
 #include "core/files/size_on_disk.h"
 #include "core/threads/event.h"
 #include "support/disk_enum_files.h"
 #include "support/files.h"
+#include "support/registry.h"
 
 namespace zjunksweep {
 namespace {
@@ -28,8 +30,11 @@ struct TmpScan {
     host.engine->Init();
   }
 
-  // Enough for several answers.
+  ~TmpScan() { DeleteFileW(L"C:\\a.tmp"); }
+
+  // Enough for several answers, all of one empty file.
   void AddHits(wchar_t drive) {
+    MakeFile(Concat(std::wstring_view(&drive, 1), L":\\a.tmp"), "");
     for (int i = 0; i < kHitCount; ++i) {
       host.volumes[drive].Add({MakeReference(100 + i), kRootReference, L"a.tmp"});
     }
@@ -101,8 +106,67 @@ TEST_CASE_FIXTURE(TmpScan, "a hit is reported only under a path that is sure to 
       {MakeReference(48), folder, std::wstring(L"letter.doc\0.tmp", 15)},
   };
   for (const VolumeRecord& record : records) host.volumes[L'D'].Add(record);
+  MakeFile(L"D:\\$root.tmp", "");
+  MakeFile(L"D:\\folder\\sound.tmp", "");
   CHECK(host.ScanPaths() == Texts{L"D:\\$root.tmp", L"D:\\folder\\sound.tmp"});
   CHECK(host.messages.back() == L"2 count=10 bytes=0");
+}
+
+TEST_CASE_FIXTURE(TmpScan, "a hit is reported by its file's latest name, where it may be junk") {
+  const OtherUserProfile other_user(L"D:\\Profiles\\other");
+  for (const wchar_t* file : {L"D:\\own\\a.tmp", L"D:\\Profiles\\other\\Temp\\secret.tmp",
+                              L"D:\\linked\\b.tmp", L"D:\\gone.tmp"}) {
+    MakeFile(file);
+  }
+  TestVolume& volume = host.volumes[L'D'];
+  volume.AddRealTree();
+  DeleteFileW(L"D:\\gone.tmp");
+  REQUIRE(MoveFileW(L"D:\\linked", L"D:\\moved"));
+  MakeFolderLink(L"D:\\linked", L"D:\\moved");
+  MakeFile(L"D:\\renamed.tmp");
+  MakeFile(L"D:\\named.tmp");
+  const VolumeRecord records[] = {
+      {MakeReference(2'000'001), kRootReference, L"renamed.tmp"},
+      {MakeReference(2'000'001), kRootReference, L"renamed.doc"},
+      {MakeReference(2'000'002), kRootReference, L"named.doc"},
+      {MakeReference(2'000'002), kRootReference, L"named.tmp"},
+      {MakeReference(2'000'003), kRootReference, L"*.tmp"},
+      {MakeReference(2'000'004), kRootReference, L"n?med.tmp"},
+  };
+  for (const VolumeRecord& record : records) volume.Add(record);
+  Texts found = host.ScanPaths();
+  std::ranges::sort(found);
+  CHECK(found == Texts{L"D:\\named.tmp", L"D:\\own\\a.tmp"});
+}
+
+TEST_CASE("a user's variable in an include path names no place that all users share") {
+  MakeFile(L"D:\\a.tmp");
+  MakeFile(L"D:\\own\\a.tmp");
+  for (const auto& [value, found] : {std::pair{L"D:\\", Texts{}},
+                                     {L"D:\\own\\..", Texts{}},
+                                     {L"D:\\own", Texts{L"D:\\own\\a.tmp"}}}) {
+    CAPTURE(value);
+    SetEnvironmentVariableW(L"ZJSMYDIR", value);
+    WriteEnumRules(
+        EnumRuleItem(1, "<pattern id='1' mode='a.tmp' includepath='%ZJSMYDIR%\\a.tmp'/>"));
+    DiskEnumHost host;
+    host.volumes[L'D'].AddRealTree();
+    host.engine->Init();
+    CHECK(host.ScanPaths() == found);
+  }
+}
+
+TEST_CASE_FIXTURE(TmpScan, "an answer that does not move on ends the drive's enumeration") {
+  AddHits(L'D');
+  TestVolume& volume = host.volumes[L'D'];
+  volume.is_stuck = true;
+  int reads = 0;
+  volume.on_read = [&] {
+    if (++reads == 50) host.engine->Stop();
+  };
+  CHECK(host.ScanPaths() == Texts(56, L"D:\\a.tmp"));
+  CHECK(reads == 2);
+  CHECK(WasLogged(L"DeviceIoControl FSCTL_ENUM_USN_DATA failed. Error number: 13"));
 }
 
 TEST_CASE_FIXTURE(TmpScan, "a journal is made where there is none, and a refusal costs one drive") {

@@ -1,6 +1,10 @@
+#include <shlobj.h>
+
 #include "EnumDisk/rule_set.h"
 #include "core/files/path_text.h"
+#include "core/platform/environment.h"
 #include "core/platform/host_paths.h"
+#include "core/platform/scope_exit.h"
 #include "core/platform/system_text.h"
 #include "core/text/letter_case.h"
 #include "support/disk_enum_files.h"
@@ -165,6 +169,16 @@ TEST_CASE("a path that a variable of the user's begins names only what the user 
   }
   const UserMayNotDelete refused(nullptr);
   CheckFilters({own}, {{"includepath='%own%\\a'", {}}, {"includepath='D:\\own\\a'", {own}}});
+}
+
+TEST_CASE("a path that a variable of the user's begins names no place that all users share") {
+  const std::wstring documents = GetShellFolder(CSIDL_COMMON_DOCUMENTS);
+  const std::wstring shared = MakeFile(documents + L"\\zjs.tmp"), root = MakeFile(L"D:\\zjs.tmp");
+  const ScopeExit remove_shared([&] { DeleteFileW(shared.c_str()); });
+  SetEnvironmentVariableW(L"SHARED", documents.c_str());
+  SetEnvironmentVariableW(L"ROOT", L"D:\\");
+  CheckFilters({shared, root}, {{"includepath='%shared%\\zjs.tmp;%root%\\zjs.tmp'", {}},
+                                {"filterpath='%shared%\\zjs.tmp'", {root}}});
 }
 
 TEST_CASE("path lists are expanded once") {

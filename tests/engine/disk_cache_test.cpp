@@ -1,4 +1,7 @@
 // How the files of the enumeration cache reach a scan and a clean.
+#include <optional>
+#include <string>
+
 #include "core/files/file_status.h"
 #include "core/files/ini_file.h"
 #include "core/platform/host_paths.h"
@@ -7,6 +10,7 @@
 #include "support/engine.h"
 #include "support/files.h"
 #include "support/import_hook.h"
+#include "support/registry.h"
 #include "support/stock.h"
 #include "support/system_links.h"
 #include "support/test.h"
@@ -135,12 +139,36 @@ TEST_CASE_FIXTURE(CachedItems,
   const std::wstring document = MakeFile(WorkPath(L"documents\\letter"));
   WriteEnumCache(
       EnumCacheItem(MakeFolderLink(WorkPath(L"link"), WorkPath(L"documents")) + L"\\letter", 3));
+  CHECK(TestEngine(rules).Scan({31}) == Texts{L"own\\walked"});
   TestEngine engine(rules);
-  CHECK(engine.Scan({31}) == Texts{L"own\\walked"});
   const SystemOwnedLinks system_links(engine.module());
   engine.Scan({31});
   CHECK(engine.Clean({31}) == Texts{L"0 link\\letter", L"1 own\\walked"});
   CHECK(PathExists(document));
+}
+
+TEST_CASE("a cached file is offered only where its rule still names it, on its own volume") {
+  InstallFileTypeModule();
+  const OtherUserProfile other_user(WorkPath(L"Profiles\\other"));
+  WriteEnumRules(EnumRuleItem(1, "<pattern id='3' mode='*.tmp'/>", 31, "4"));
+  const auto cached = [](const wchar_t* path, std::optional<uint32_t> volume = std::nullopt) {
+    return EnumCacheItem(MakeFile(WorkPath(path)), 3, 1, 2000, volume);
+  };
+  const uint32_t other_volume = VolumeSerialOf(L"C:\\") + 1;
+  std::string unmarked = cached(L"own\\unmarked.tmp");
+  unmarked.erase(unmarked.find(" volume="), 18);
+  WriteEnumCache(cached(L"own\\a.tmp") + cached(L"docs\\thesis.doc") +
+                     cached(L"own\\elsewhere.tmp", other_volume) + unmarked +
+                     cached(L"Profiles\\other\\Temp\\secret.tmp"),
+                 3);
+  // The cache is matched after the second category.
+  TestEngine engine(RuleXml({{11, 1, Rules(Dir(L"none"))},
+                             {21, 2, Rules(Dir(L"none"))},
+                             {31, 3, Rules(Dir(L"none"), 4, 2)}}));
+  CHECK(engine.Scan({11, 21, 31}) == Texts{L"own\\a.tmp"});
+  CHECK(engine.Clean({31}) == Texts{L"1 own\\a.tmp"});
+  CHECK(ListTree(WorkPath(L"own")) == Texts{L"elsewhere.tmp", L"unmarked.tmp"});
+  CHECK(PathExists(WorkPath(L"docs\\thesis.doc")));
 }
 
 TestEngine* engine_to_stop = nullptr;

@@ -65,7 +65,7 @@ std::string EncodeUsnRecord(const VolumeRecord& record) {
 
 void TestVolume::Add(const VolumeRecord& record) {
   const uint64_t number = RecordNumber(record.reference);
-  Require(places_.empty() || places_.back().record_number < number, record.name);
+  Require(places_.empty() || places_.back().record_number <= number, record.name);
   places_.push_back({number, bytes_.size()});
   bytes_ += EncodeUsnRecord(record);
 }
@@ -108,8 +108,8 @@ DWORD TestVolume::Enumerate(std::span<const char> request, std::span<char>& answ
   MFT_ENUM_DATA range;
   if (request.size() != sizeof range) return ERROR_INVALID_PARAMETER;
   std::memcpy(&range, request.data(), sizeof range);
-  const auto first = std::ranges::lower_bound(places_, RecordNumber(range.StartFileReferenceNumber),
-                                              {}, &Place::record_number);
+  const uint64_t start = is_stuck ? 0 : RecordNumber(range.StartFileReferenceNumber);
+  const auto first = std::ranges::lower_bound(places_, start, {}, &Place::record_number);
   if (first == places_.end() || range.LowUsn > kRecordUsn || range.HighUsn < kRecordUsn)
     return ERROR_HANDLE_EOF;
 

@@ -35,7 +35,8 @@ class TestVolume {
  public:
   explicit TestVolume(wchar_t letter) : root_{letter, L':', L'\\'} {}
 
-  // Record numbers must ascend.
+  // Record numbers must not descend. Two records of one number, as of a file that was renamed,
+  // must come in one answer.
   void Add(const VolumeRecord& record);
   // Adds all that is on the real drive now, every child before its parent.
   void AddRealTree();
@@ -48,6 +49,8 @@ class TestVolume {
   std::map<DWORD, DWORD> errors;
   // Runs before each request for records is answered.
   std::function<void()> on_read;
+  // Answers every request for records as the first.
+  bool is_stuck = false;
 
  private:
   struct Place {

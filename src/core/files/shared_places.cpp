@@ -104,14 +104,17 @@ bool SharedPlaces::IsSharedPath(std::wstring_view path) const {
       places_, [&](const std::wstring& place) { return IsSameOrInside(place, *normal); });
 }
 
+bool SharedPlaces::IsNamedInOtherUsersProfile(std::wstring_view path) const {
+  const auto normal = NormalizePath(path);
+  return normal && std::ranges::any_of(other_profiles_, [&](const std::wstring& profile) {
+           return IsSameOrInside(*normal, profile);
+         });
+}
+
 bool SharedPlaces::IsInOtherUsersProfile(std::wstring_view path) const {
   const auto normal = NormalizePath(path);
   if (!normal) return false;
-  if (std::ranges::any_of(other_profiles_, [&](const std::wstring& profile) {
-        return IsSameOrInside(*normal, profile);
-      })) {
-    return true;
-  }
+  if (IsNamedInOtherUsersProfile(*normal)) return true;
   if (other_profile_identities_.empty()) return false;
   // A link on the way, as "C:\Documents and Settings" is, may lead there under another name.
   for (std::wstring_view folder = *normal; !folder.empty(); folder = FolderAbove(folder)) {

@@ -27,6 +27,8 @@ class SharedPlaces {
   // here, where nothing is a program's own to remove: by its text, or by a folder on its way that
   // opens such a profile through a link.
   bool IsInOtherUsersProfile(std::wstring_view path) const;
+  // By its text alone, which is enough for a path with no link on its way.
+  bool IsNamedInOtherUsersProfile(std::wstring_view path) const;
 
  private:
   void AddPlace(std::wstring_view path);
