@@ -51,14 +51,16 @@ void ZDiskEnumCacheMgr::MatchCachedItems(DiskEnumRuleSet& rules, DiskEnumCacheCa
 }
 
 // A path that is not absolute would name whatever lies in the current directory. A cache of a drive
-// that has been replaced or formatted since, or of rules that have changed, names other files.
+// that has been replaced or formatted since, or of rules that have changed, names other files. A
+// writer that records no volume is taken at its word, as its rule's pattern and conditions still
+// judge each file.
 void ZDiskEnumCacheMgr::MatchCachedItem(CachedFile file, DiskEnumRuleSet& rules,
                                         DiskEnumCacheCallback& callback, HitPlaces& places) const {
   const AccEnumRule* rule = rules.FindRuleByKind(file.rule);
   if (rule == nullptr || !IsAbsolutePath(file.path) || !IsExistingFile(file.path)) return;
   if (!rule->pattern.Matches(NameToMatch(GetFileNameOfPath(file.path)))) return;
   const auto identity = GetFolderIdentity(file.path);
-  if (!file.volume || !identity || (*identity)[0] != *file.volume) return;
+  if (file.volume && (!identity || (*identity)[0] != *file.volume)) return;
   if (is_fresh_) file.size = GetHitSize(file.path);
   if (rules.FilterHit(file.rule, file.path, file.size) && places.IsJunkPlace(file.path))
     callback.OnCacheItem(file, *rule);

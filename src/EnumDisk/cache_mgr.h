@@ -16,7 +16,7 @@ struct CachedFile {
   std::wstring path;
   RuleKey rule;
   uint64_t size = 0;
-  // The serial number of the volume that the file was found on.
+  // The serial number of the volume that the file was found on, where the writer recorded it.
   std::optional<uint32_t> volume;
 };
 
@@ -39,8 +39,8 @@ class ZDiskEnumCacheMgr {
   int64_t time() const { return time_; }
 
   // Hands over, in file order, the files that their rules still name: that are still there, on the
-  // volume where they were found, at a place that may be junk, and whose names and further
-  // conditions their rules take.
+  // volume where they were found (where that is recorded), at a place that may be junk, and whose
+  // names and further conditions their rules take.
   void MatchCachedItems(DiskEnumRuleSet& rules, DiskEnumCacheCallback& callback,
                         const std::atomic<bool>& stop) const;
 

@@ -165,9 +165,9 @@ TEST_CASE("a cached file is offered only where its rule still names it, on its o
   TestEngine engine(RuleXml({{11, 1, Rules(Dir(L"none"))},
                              {21, 2, Rules(Dir(L"none"))},
                              {31, 3, Rules(Dir(L"none"), 4, 2)}}));
-  CHECK(engine.Scan({11, 21, 31}) == Texts{L"own\\a.tmp"});
-  CHECK(engine.Clean({31}) == Texts{L"1 own\\a.tmp"});
-  CHECK(ListTree(WorkPath(L"own")) == Texts{L"elsewhere.tmp", L"unmarked.tmp"});
+  CHECK(engine.Scan({11, 21, 31}) == Texts{L"own\\a.tmp", L"own\\unmarked.tmp"});
+  CHECK(engine.Clean({31}) == Texts{L"1 own\\a.tmp", L"1 own\\unmarked.tmp"});
+  CHECK(ListTree(WorkPath(L"own")) == Texts{L"elsewhere.tmp"});
   CHECK(PathExists(WorkPath(L"docs\\thesis.doc")));
 }
 
