@@ -44,13 +44,16 @@ namespace {
 
 // The program may be back with the drive.
 bool IsOnDriveThatTells(const std::wstring& path) {
-  if (path.size() < 3 || path[1] != L':' || !IsSeparator(path[2])) return false;
-  const wchar_t root[] = {path[0], L':', L'\\', L'\0'};
-  const UINT type = GetDriveTypeW(root);
-  return type == DRIVE_FIXED || type == DRIVE_RAMDISK;
+  return path.size() >= 3 && path[1] == L':' && IsSeparator(path[2]) && IsDriveThatTells(path[0]);
 }
 
 }  // namespace
+
+bool IsDriveThatTells(wchar_t letter) {
+  const wchar_t root[] = {letter, L':', L'\\', L'\0'};
+  const UINT type = GetDriveTypeW(root);
+  return type == DRIVE_FIXED || type == DRIVE_RAMDISK;
+}
 
 bool IsPathKnownMissing(const std::wstring& path) {
   if (!IsOnDriveThatTells(path) || PathExists(path)) return false;

@@ -26,6 +26,9 @@ bool IsExistingFolder(const std::wstring& path);
 bool IsDeniedError(unsigned long error);
 // Whether nothing is there, not even something that we may not look at. Leaves the last error.
 bool IsPathMissing(const std::wstring& path);
+// Whether the drive of this letter is a fixed or RAM drive of this machine, whose answers tell that
+// a file is gone: an absent, removable or remote drive may bring the file back.
+bool IsDriveThatTells(wchar_t letter);
 // Stricter: whether the system says that nothing is there, on a fixed drive of this machine. A
 // drive that is absent, removable, remote or not ready, a share, and any error but "not found",
 // tell nothing.

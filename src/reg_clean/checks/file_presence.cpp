@@ -73,11 +73,7 @@ bool IsOnUndecidedDrive(std::wstring_view path) {
   }
   if (path.size() < 2 || !IsAsciiLetter(path[0]) || path[1] != L':') return false;
   auto& known = GetFileTestCache().is_drive_undecided[ToLowerAscii(path[0]) - L'a'];
-  if (!known) {
-    const wchar_t root[] = {path[0], L':', L'\\', L'\0'};
-    const UINT type = GetDriveTypeW(root);
-    known = type != DRIVE_FIXED && type != DRIVE_RAMDISK;
-  }
+  if (!known) known = !IsDriveThatTells(path[0]);
   return *known;
 }
 
